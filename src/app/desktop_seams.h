@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/message_boxes.h"
+#include "links/desktop_open.h"
+#include "links/link_targets.h"
+#include "lookup/local_address.h"
+#include "lookup/lookup_commands.h"
+#include "lookup/scratch_files.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+class QUrl;
+class QWidget;
+
+namespace setezor {
+
+// Everything the window reaches outside itself. The defaults are the real
+// ones; tests put their own in place.
+struct DesktopSeams {
+    std::function<std::string()> localAddress = queryLocalAddress;
+    std::function<void(QWidget*, const QString& caption, const QString& text)> warningBox = showWarningBox;
+    std::function<void(QWidget*, const QString& caption, const QString& text)> errorBox = showErrorBox;
+    std::function<void(const QUrl&)> openUrl = openWithDesktop;
+    std::filesystem::path scratchDir = defaultScratchDir();
+    LookupServices services = builtInServices();
+    LinkTargets links = builtInLinkTargets();
+};
+
+} // namespace setezor

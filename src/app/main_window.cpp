@@ -1,0 +1,151 @@
+#include "main_window.h"
+
+#include "app/error_text.h"
+#include "lookup/lookup_commands.h"
+#include "lookup/pre_block.h"
+#include "ui_main_window.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+
+namespace setezor {
+
+namespace {
+
+constexpr const char* windowFontFamily = "Liberation Sans Narrow";
+constexpr int windowFontPixels = 11;
+
+// Labels take the size of their caption; centred ones keep their centre.
+void sizeLabelsToCaptions(QWidget* window)
+{
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->wordWrap())
+            continue;
+        label->ensurePolished();
+        const QPoint centre = label->geometry().center();
+        label->adjustSize();
+        if (label->alignment() & Qt::AlignHCenter)
+            label->move(centre.x() - label->width() / 2, label->y());
+    }
+}
+
+} // namespace
+
+TForm1::TForm1(DesktopSeams seams, QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TForm1>())
+    , seams_(std::move(seams))
+{
+    ui->setupUi(this);
+    applyDesign();
+    bindHandlers();
+    bindLinkLabels();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::applyDesign()
+{
+    // Through the style sheet, so that labels with a look of their own keep the family.
+    setStyleSheet(QString("font-family: \"%1\"; font-size: %2px;").arg(windowFontFamily).arg(windowFontPixels));
+
+    ui->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ui->ComboBox1->setCurrentIndex(-1);
+
+    const QString homeSite = QString::fromStdString(seams_.links.homeSite);
+    ui->Label8->setText(homeSite);
+    ui->Label13->setText(homeSite);
+    ui->Label15->setText(QString::fromStdString(seams_.links.supportMail));
+    QLabel* const names[] = {ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20,
+                                   ui->Label21, ui->Label22, ui->Label23, ui->Label24};
+    QLabel* const goToSite[] = {ui->Label27, ui->Label36, ui->Label37, ui->Label38, ui->Label39,
+                                      ui->Label40, ui->Label41, ui->Label42, ui->Label43};
+    for (std::size_t row = 0; row < providers.size(); ++row) {
+        const QString name = QString::fromUtf8(providers[row].name.data(), providers[row].name.size());
+        names[row]->setText(name);
+        goToSite[row]->setText("Перейти на сайт " + name);
+    }
+    sizeLabelsToCaptions(this);
+}
+
+void TForm1::bindHandlers()
+{
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { runGuarded(&TForm1::Button1Click); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { runGuarded(&TForm1::Button2Click); });
+    connect(ui->WebBrowser1, &ResultView::downloadComplete, this,
+            [this] { runGuarded(&TForm1::WebBrowser1DownloadComplete); });
+    connect(ui->WebBrowser1, &ResultView::linkClicked, this, &TForm1::openResultLink);
+    NMHTTP1.onSuccess = [this](std::string body) { NMHTTP1Success(std::move(body)); };
+    NMHTTP1.onFailure = [this](std::string body) { NMHTTP1Failure(std::move(body)); };
+}
+
+void TForm1::runGuarded(Handler handler)
+{
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        const std::string title = applicationTitle(QCoreApplication::applicationFilePath().toStdString());
+        seams_.errorBox(this, QString::fromStdString(title), QString::fromStdString(errorBoxText(error.what())));
+    }
+}
+
+void TForm1::Button1Click()
+{
+    runLookup(ipLookup(seams_.services, ui->ipaddress->text().toStdString()));
+}
+
+void TForm1::Button2Click()
+{
+    runLookup(domainCheck(seams_.services, ui->domen->text().toStdString(), ui->ComboBox1->currentText().toStdString()));
+}
+
+void TForm1::runLookup(const LookupCommand& command)
+{
+    const std::string localAddress = seams_.localAddress();
+    if (localAddress == "0.0.0.0" || localAddress == "127.0.0.1") {
+        seams_.warningBox(this, "Ошибка", "Отсутствует подключение к интернету");
+        return;
+    }
+    preparePrivateDir(seams_.scratchDir);
+    writeRequestFile(requestFile(), command.formBody);
+    NMHTTP1.post(command.formAddress, requestFile());
+    ui->PageControl1->setCurrentIndex(1);
+    std::error_code ignored;
+    if (command.deletesRequestFile)
+        std::filesystem::remove(requestFile(), ignored);
+    Memo1.setText(std::string(extractPreBlock(Memo1.text())));
+    Memo1.saveToFile(resultFile());
+    ui->WebBrowser1->Navigate(QString::fromStdString(resultFile().string()));
+    if (command.deletesHeaderFile)
+        std::filesystem::remove(NMHTTP1.headerFile, ignored);
+}
+
+void TForm1::NMHTTP1Success(std::string body)
+{
+    Memo1.setText(std::move(body));
+}
+
+void TForm1::NMHTTP1Failure(std::string body)
+{
+    Memo1.setText(std::move(body));
+}
+
+void TForm1::WebBrowser1DownloadComplete()
+{
+    std::error_code ignored;
+    std::filesystem::remove(resultFile(), ignored);
+}
+
+void TForm1::openResultLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "http" || scheme == "https" || scheme == "mailto")
+        seams_.openUrl(url);
+}
+
+void TForm1::openTarget(const std::string& target)
+{
+    seams_.openUrl(QUrl(QString::fromStdString(target)));
+}
+
+} // namespace setezor

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace setezor {
+
+// Modal to the whole application, one OK button.
+void showWarningBox(QWidget* parent, const QString& caption, const QString& text);
+void showErrorBox(QWidget* parent, const QString& caption, const QString& text);
+
+} // namespace setezor

@@ -1,0 +1,13 @@
+#include "desktop_open.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace setezor {
+
+void openWithDesktop(const QUrl& target)
+{
+    QDesktopServices::openUrl(target);
+}
+
+} // namespace setezor

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace setezor {
+
+// Windows-1251, the single-byte Cyrillic code page the web services speak.
+bool isValidUtf8(std::string_view text);
+// Characters without a place in the code page, and malformed input, become "?".
+std::string utf8ToCp1251(std::string_view utf8);
+std::string cp1251ToUtf8(std::string_view cp1251);
+
+} // namespace setezor

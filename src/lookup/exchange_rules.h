@@ -1,0 +1,35 @@
+#pragma once
+
+#include "form_address.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace setezor {
+
+// What one answer of a form POST leads to.
+enum class Outcome { Success, Failure, Follow };
+
+// Below 300 succeeds, from 400 fails, a 3xx with a Location is followed.
+// A 3xx without one cannot be followed: std::runtime_error.
+Outcome outcomeOf(int status, const std::optional<std::string>& location);
+
+// How many redirects one post follows before giving up.
+inline constexpr int maxRedirects = 10;
+
+// The address a Location value leads to from the address that answered it.
+FormAddress followLocation(const FormAddress& from, std::string_view location);
+
+// Cookies set on redirects, each sent back only to the host that set it.
+class CookieJar {
+public:
+    void remember(int status, const std::string& host, const std::optional<std::string>& setCookie);
+    std::optional<std::string_view> cookieFor(const std::string& host) const;
+
+private:
+    std::map<std::string, std::string> byHost_;
+};
+
+} // namespace setezor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace setezor {
+
+// Where a form is posted: "http://" host [":" port] path.
+struct FormAddress {
+    std::string host;
+    std::uint16_t port = 80;
+    std::string path = "/";
+
+    bool operator==(const FormAddress&) const = default;
+};
+
+// Throws std::runtime_error with a message for the error box when the
+// address cannot be posted to.
+FormAddress parseFormAddress(std::string_view address);
+
+} // namespace setezor

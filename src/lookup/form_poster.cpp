@@ -1,0 +1,89 @@
+#include "form_poster.h"
+
+#include "http_request.h"
+#include "scratch_files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace setezor {
+
+namespace {
+
+// Read once, at the start: the length announced and the bytes sent always
+// agree, even if the file is rewritten while the exchange runs.
+std::string readRequestFile(const std::string& file)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("Cannot open file " + file);
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            throw std::runtime_error("Cannot open file " + file);
+        }
+        if (n == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return content;
+}
+
+class BusyScope {
+public:
+    explicit BusyScope(bool& busy)
+        : busy_(busy)
+    {
+        if (busy_)
+            throw std::runtime_error("Already connected");
+        busy_ = true;
+    }
+    ~BusyScope() { busy_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& busy_;
+};
+
+} // namespace
+
+void FormPoster::post(const std::string& formAddress, const std::string& requestFile)
+{
+    const BusyScope busy(busy_);
+    const std::string content = readRequestFile(requestFile);
+    const auto writeHeaderFile = [this](const std::string& header) {
+        if (replaceFileContent(headerFile, header, Links::Follow))
+            throw std::runtime_error("Cannot create file " + headerFile);
+    };
+
+    FormAddress to = parseFormAddress(formAddress);
+    for (int redirects = 0;; ++redirects) {
+        HttpExchange exchange(limits, writeHeaderFile);
+        ResponseParser& answer =
+            exchange.run(to, buildRequestHead(to, content.size(), cookies_.cookieFor(to.host)) + content);
+        cookies_.remember(answer.status(), to.host, answer.setCookie());
+        switch (outcomeOf(answer.status(), answer.location())) {
+        case Outcome::Success:
+            onSuccess(std::move(answer.body()));
+            return;
+        case Outcome::Failure:
+            onFailure(std::move(answer.body()));
+            return;
+        case Outcome::Follow:
+            if (redirects == maxRedirects)
+                throw std::runtime_error("Too many redirects");
+            to = followLocation(to, *answer.location());
+        }
+    }
+}
+
+} // namespace setezor

@@ -1,0 +1,217 @@
+#include "http_exchange.h"
+
+#include "socket_error.h"
+
+#include <QHostInfo>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace setezor {
+
+namespace {
+
+constexpr std::size_t sendPieceSize = 65536;
+constexpr std::size_t receivePieceSize = 65536;
+// Pieces read per wake-up before the event loop gets its turn again.
+constexpr int piecesPerWakeUp = 16;
+
+socklen_t toSocketAddress(const QHostAddress& host, std::uint16_t port, sockaddr_storage& out)
+{
+    out = {};
+    if (host.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto& v4 = reinterpret_cast<sockaddr_in&>(out);
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(port);
+        v4.sin_addr.s_addr = htonl(host.toIPv4Address());
+        return sizeof(sockaddr_in);
+    }
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(out);
+    v6.sin6_family = AF_INET6;
+    v6.sin6_port = htons(port);
+    const Q_IPV6ADDR bytes = host.toIPv6Address();
+    std::memcpy(&v6.sin6_addr, bytes.c, sizeof(bytes.c));
+    return sizeof(sockaddr_in6);
+}
+
+// The first IPv4 address, else the first address of any kind.
+std::optional<QHostAddress> preferredAddress(const QList<QHostAddress>& addresses)
+{
+    for (const QHostAddress& address : addresses)
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            return address;
+    if (addresses.isEmpty())
+        return std::nullopt;
+    return addresses.front();
+}
+
+} // namespace
+
+HttpExchange::HttpExchange(const ExchangeLimits& limits, HeaderSink headerSink)
+    : limits_(limits)
+    , headerSink_(std::move(headerSink))
+    , receiveBuffer_(receivePieceSize)
+    , answer_(limits.response)
+{
+    for (QTimer* timer : {&connectTimer_, &idleTimer_, &wholeTimer_})
+        timer->setSingleShot(true);
+    QObject::connect(&connectTimer_, &QTimer::timeout, &loop_, [this] { fail("Connection timed out"); });
+    QObject::connect(&idleTimer_, &QTimer::timeout, &loop_, [this] { fail("The server stopped answering"); });
+    QObject::connect(&wholeTimer_, &QTimer::timeout, &loop_, [this] { fail("The server took too long to answer"); });
+}
+
+HttpExchange::~HttpExchange()
+{
+    if (hostLookupId_ != -1)
+        QHostInfo::abortHostLookup(hostLookupId_);
+    reader_.reset();
+    writer_.reset();
+    if (fd_ != -1)
+        close(fd_);
+}
+
+ResponseParser& HttpExchange::run(const FormAddress& to, std::string request)
+{
+    request_ = std::move(request);
+    connectTimer_.start(limits_.connect);
+    wholeTimer_.start(limits_.whole);
+    resolve(to.host, to.port);
+    if (!done_)
+        loop_.exec();
+    if (!done_)
+        throw std::runtime_error("The lookup was cancelled");
+    if (error_)
+        throw std::runtime_error(*error_);
+    return answer_;
+}
+
+void HttpExchange::resolve(const std::string& host, std::uint16_t port)
+{
+    const QString name = QString::fromStdString(host);
+    if (const QHostAddress literal(name); !literal.isNull()) {
+        sockaddr_storage address;
+        const socklen_t length = toSocketAddress(literal, port, address);
+        connectTo(address, length);
+        return;
+    }
+    hostLookupId_ = QHostInfo::lookupHost(name, &loop_, [this, port](const QHostInfo& info) {
+        hostLookupId_ = -1;
+        const auto found = preferredAddress(info.addresses());
+        if (info.error() != QHostInfo::NoError || !found) {
+            fail("Null Remote Address");
+            return;
+        }
+        sockaddr_storage address;
+        const socklen_t length = toSocketAddress(*found, port, address);
+        connectTo(address, length);
+    });
+}
+
+void HttpExchange::connectTo(const sockaddr_storage& address, socklen_t length)
+{
+    fd_ = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd_ == -1) {
+        fail(socketErrorMessage(errno));
+        return;
+    }
+    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), length) != 0 && errno != EINPROGRESS) {
+        fail(isConnectFailure(errno) ? "Connection Failed" : socketErrorMessage(errno));
+        return;
+    }
+    writer_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
+    QObject::connect(writer_.get(), &QSocketNotifier::activated, &loop_, [this] { guarded([this] { onWritable(); }); });
+}
+
+void HttpExchange::onWritable()
+{
+    if (!connected_) {
+        int error = 0;
+        socklen_t size = sizeof(error);
+        getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size);
+        if (error != 0) {
+            fail(isConnectFailure(error) ? "Connection Failed" : socketErrorMessage(error));
+            return;
+        }
+        connected_ = true;
+        connectTimer_.stop();
+        idleTimer_.start(limits_.idle);
+        reader_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        QObject::connect(reader_.get(), &QSocketNotifier::activated, &loop_, [this] { guarded([this] { onReadable(); }); });
+    }
+    // One piece per wake-up, so the window gets its turn between pieces.
+    const std::size_t piece = std::min(sendPieceSize, request_.size() - sent_);
+    const ssize_t n = send(fd_, request_.data() + sent_, piece, MSG_NOSIGNAL);
+    if (n < 0) {
+        if (errno != EAGAIN && errno != EINTR)
+            fail(socketErrorMessage(errno));
+        return;
+    }
+    sent_ += static_cast<std::size_t>(n);
+    idleTimer_.start(limits_.idle);
+    if (sent_ == request_.size())
+        writer_->setEnabled(false);
+}
+
+void HttpExchange::onReadable()
+{
+    for (int piece = 0; piece < piecesPerWakeUp && !done_; ++piece) {
+        const ssize_t n = recv(fd_, receiveBuffer_.data(), receiveBuffer_.size(), 0);
+        if (n > 0) {
+            idleTimer_.start(limits_.idle);
+            answer_.feed(std::string_view(receiveBuffer_.data(), static_cast<std::size_t>(n)));
+            deliverHeaderOnce();
+        } else if (n == 0) {
+            answer_.finish();
+            deliverHeaderOnce();
+            finish();
+        } else if (errno == EAGAIN) {
+            return;
+        } else if (errno != EINTR) {
+            fail(socketErrorMessage(errno));
+        }
+    }
+}
+
+void HttpExchange::deliverHeaderOnce()
+{
+    if (headerDelivered_ || !answer_.headerComplete())
+        return;
+    headerDelivered_ = true;
+    headerSink_(answer_.headerText());
+}
+
+void HttpExchange::guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const std::exception& error) {
+        fail(error.what());
+    }
+}
+
+void HttpExchange::fail(std::string message)
+{
+    if (done_)
+        return;
+    error_ = std::move(message);
+    finish();
+}
+
+void HttpExchange::finish()
+{
+    done_ = true;
+    for (QTimer* timer : {&connectTimer_, &idleTimer_, &wholeTimer_})
+        timer->stop();
+    if (reader_)
+        reader_->setEnabled(false);
+    if (writer_)
+        writer_->setEnabled(false);
+    loop_.quit();
+}
+
+} // namespace setezor

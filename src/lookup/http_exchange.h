@@ -1,0 +1,75 @@
+#pragma once
+
+#include "form_address.h"
+#include "response_parser.h"
+
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/socket.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace setezor {
+
+// No step of an exchange waits forever.
+struct ExchangeLimits {
+    std::chrono::milliseconds connect{30'000}; // resolving the host and connecting
+    std::chrono::milliseconds idle{60'000};    // between two bytes sent or received
+    std::chrono::milliseconds whole{300'000};  // the whole exchange
+    ResponseLimits response;
+};
+
+// One request and its answer over a TCP connection. run() waits in a nested
+// event loop, so the window keeps handling its events meanwhile.
+class HttpExchange {
+public:
+    // Called once, with the status line and header lines, before any body byte is read.
+    using HeaderSink = std::function<void(const std::string& header)>;
+
+    HttpExchange(const ExchangeLimits& limits, HeaderSink headerSink);
+    ~HttpExchange();
+    HttpExchange(const HttpExchange&) = delete;
+    HttpExchange& operator=(const HttpExchange&) = delete;
+
+    // Sends `request` and reads the answer until the server closes the
+    // connection; throws std::runtime_error with the error box's text.
+    ResponseParser& run(const FormAddress& to, std::string request);
+
+private:
+    void resolve(const std::string& host, std::uint16_t port);
+    void connectTo(const sockaddr_storage& address, socklen_t length);
+    void onWritable();
+    void onReadable();
+    void deliverHeaderOnce();
+    void guarded(const std::function<void()>& step);
+    void fail(std::string message);
+    void finish();
+
+    ExchangeLimits limits_;
+    HeaderSink headerSink_;
+    QEventLoop loop_;
+    QTimer connectTimer_;
+    QTimer idleTimer_;
+    QTimer wholeTimer_;
+    int hostLookupId_ = -1;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> reader_;
+    std::unique_ptr<QSocketNotifier> writer_;
+    bool connected_ = false;
+    std::string request_;
+    std::size_t sent_ = 0;
+    std::vector<char> receiveBuffer_;
+    ResponseParser answer_;
+    bool headerDelivered_ = false;
+    bool done_ = false;
+    std::optional<std::string> error_;
+};
+
+} // namespace setezor

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace setezor {
+
+// Where the two lookups send their forms.
+struct LookupServices {
+    std::string ipService;     // scheme and host of the IP information service
+    std::string domainService; // scheme and host of the domain check service
+    std::string whoisServer;   // named in the IP lookup's form
+};
+
+LookupServices builtInServices();
+
+// The two lookups run the same steps; this is all they differ in.
+struct LookupCommand {
+    std::string formBody;
+    std::string formAddress;
+    bool deletesRequestFile = false;
+    bool deletesHeaderFile = false;
+};
+
+LookupCommand ipLookup(const LookupServices& services, std::string_view address);
+LookupCommand domainCheck(const LookupServices& services, std::string_view name, std::string_view extension);
+
+} // namespace setezor

@@ -1,0 +1,88 @@
+#include "scratch_files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace setezor {
+
+std::filesystem::path defaultScratchDir()
+{
+    if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR"); runtimeDir && *runtimeDir)
+        return std::filesystem::path(runtimeDir) / "setezor";
+    return "/tmp/setezor-" + std::to_string(getuid());
+}
+
+void preparePrivateDir(const std::filesystem::path& dir)
+{
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error("Cannot create the scratch directory " + dir.string() + ": "
+                                 + ioErrorMessage(errno));
+    struct stat info {};
+    if (lstat(dir.c_str(), &info) != 0)
+        throw std::runtime_error("Cannot use the scratch directory " + dir.string() + ": "
+                                 + ioErrorMessage(errno));
+    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0)
+        throw std::runtime_error("The scratch directory " + dir.string()
+                                 + " must be a directory of your own that only you can use");
+}
+
+std::string ioErrorMessage(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return "File not found";
+    case ENAMETOOLONG:
+    case EINVAL:
+        return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ELOOP:
+    case EISDIR:
+        return "File access denied";
+    case ENOSPC:
+    case EDQUOT:
+        return "Disk full";
+    default:
+        return "I/O error " + std::to_string(error);
+    }
+}
+
+std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file,
+                                               std::string_view content, Links links)
+{
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | noFollow, 0600);
+    if (fd < 0)
+        return WriteFailure{WriteStep::Open, errno};
+    for (std::size_t written = 0; written < content.size();) {
+        const ssize_t n = write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            close(fd);
+            return WriteFailure{WriteStep::Write, error};
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (close(fd) != 0)
+        return WriteFailure{WriteStep::Close, errno};
+    return std::nullopt;
+}
+
+void writeRequestFile(const std::filesystem::path& file, std::string_view content)
+{
+    if (const auto failure = replaceFileContent(file, content, Links::Refuse))
+        throw std::runtime_error(ioErrorMessage(failure->error));
+}
+
+} // namespace setezor

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace setezor {
+
+// The per-user directory that holds the request and result files:
+// $XDG_RUNTIME_DIR/setezor when that is set, else /tmp/setezor-<uid>.
+std::filesystem::path defaultScratchDir();
+
+// Creates `dir` with mode 0700 when missing and checks that it is a real
+// directory owned by this user that nobody else may enter; throws otherwise.
+void preparePrivateDir(const std::filesystem::path& dir);
+
+// The message of a failed file operation, by the meaning of its errno.
+std::string ioErrorMessage(int error);
+
+enum class WriteStep { Open, Write, Close };
+struct WriteFailure {
+    WriteStep step;
+    int error;
+};
+
+// Replaces the whole content of `file` (created with mode 0600 when new).
+// Scratch files are never written through a symbolic link planted in their place.
+enum class Links { Follow, Refuse };
+std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file,
+                                               std::string_view content, Links links);
+
+// Writes the request file; any failure throws with ioErrorMessage's text.
+void writeRequestFile(const std::filesystem::path& file, std::string_view content);
+
+} // namespace setezor

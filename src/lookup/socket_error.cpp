@@ -1,0 +1,30 @@
+#include "socket_error.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace setezor {
+
+std::string socketErrorMessage(int error)
+{
+    if (const char* text = strerrordesc_np(error))
+        return std::to_string(error) + ":" + text;
+    return "Unknown Error No. " + std::to_string(error);
+}
+
+bool isConnectFailure(int error)
+{
+    switch (error) {
+    case ECONNREFUSED:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+    case ENETDOWN:
+    case ETIMEDOUT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace setezor

@@ -1,0 +1,77 @@
+#include "lookup/exchange_rules.h"
+#include "lookup/socket_error.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace setezor {
+namespace {
+
+TEST(Outcome, FollowsTheStatus)
+{
+    const std::optional<std::string> none;
+    const std::optional<std::string> somewhere = "/next";
+    const struct {
+        int status;
+        std::optional<std::string> location;
+        Outcome outcome;
+    } cases[] = {
+        {0, none, Outcome::Success},       {-5, none, Outcome::Success},     {200, somewhere, Outcome::Success},
+        {299, none, Outcome::Success},     {300, somewhere, Outcome::Follow}, {302, somewhere, Outcome::Follow},
+        {303, somewhere, Outcome::Follow}, {399, somewhere, Outcome::Follow}, {400, none, Outcome::Failure},
+        {404, somewhere, Outcome::Failure}, {32767, none, Outcome::Failure},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outcomeOf(c.status, c.location), c.outcome) << c.status;
+}
+
+TEST(Outcome, RedirectWithoutLocationIsAnError)
+{
+    EXPECT_THROW(outcomeOf(302, std::nullopt), std::runtime_error);
+    EXPECT_THROW(outcomeOf(304, std::nullopt), std::runtime_error);
+    EXPECT_THROW(outcomeOf(301, std::string()), std::runtime_error);
+}
+
+TEST(FollowLocation, ResolvesAgainstTheAnsweringServer)
+{
+    const FormAddress from{"svc.example", 8080, "/nic/whois/whois.cgi"};
+    const struct {
+        const char* location;
+        FormAddress to;
+    } cases[] = {
+        {"http://other.example/x?y=1", {"other.example", 80, "/x?y=1"}},
+        {"http://other.example:81", {"other.example", 81, "/"}},
+        {"//other.example/z", {"other.example", 80, "/z"}},
+        {"/abs/path", {"svc.example", 8080, "/abs/path"}},
+        {"whois.cgi", {"svc.example", 8080, "/whois.cgi"}},
+        {"a/b", {"svc.example", 8080, "/a/b"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(followLocation(from, c.location), c.to) << c.location;
+    EXPECT_THROW(followLocation(from, "https://secure.example/"), std::runtime_error);
+}
+
+TEST(CookieJar, SendsARedirectsCookieOnlyToItsOwnHost)
+{
+    CookieJar jar;
+    jar.remember(200, "a.example", std::string("ignored=1"));
+    jar.remember(399, "a.example", std::string("ignored=2"));
+    EXPECT_EQ(jar.cookieFor("a.example"), std::nullopt);
+
+    jar.remember(302, "a.example", std::string("s=1"));
+    jar.remember(398, "A.Example", std::string("s=2"));
+    jar.remember(301, "b.example", std::nullopt);
+    EXPECT_EQ(jar.cookieFor("a.example"), "s=2");
+    EXPECT_EQ(jar.cookieFor("b.example"), std::nullopt);
+}
+
+TEST(SocketErrorMessage, NumberColonText)
+{
+    EXPECT_EQ(socketErrorMessage(104), "104:Connection reset by peer");
+    EXPECT_EQ(socketErrorMessage(32), "32:Broken pipe");
+    EXPECT_EQ(socketErrorMessage(9999), "Unknown Error No. 9999");
+}
+
+} // namespace
+} // namespace setezor

@@ -1,0 +1,257 @@
+#include "lookup/form_poster.h"
+#include "lookup/http_request.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace setezor {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackServer;
+using testing::ServerConnection;
+using testing::readFile;
+using testing::writeFile;
+
+const std::string okAnswer = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<pre>fine</pre>";
+
+LoopbackServer::Script answerWith(std::string answer)
+{
+    return [answer](ServerConnection& connection) {
+        connection.readRequest();
+        connection.send(answer);
+    };
+}
+
+std::string expectedRequest(const std::string& hostAndPath, const std::string& content,
+                            std::optional<std::string_view> cookie = std::nullopt)
+{
+    const std::size_t slash = hostAndPath.find('/');
+    const FormAddress to{hostAndPath.substr(0, slash), 0, hostAndPath.substr(slash)};
+    return buildRequestHead(to, content.size(), cookie) + content;
+}
+
+class FormPosterTest : public ::testing::Test {
+protected:
+    FormPosterTest()
+    {
+        poster.onSuccess = [this](std::string body) { outcomes.push_back("success:" + body); };
+        poster.onFailure = [this](std::string body) { outcomes.push_back("failure:" + body); };
+        poster.limits.connect = 2s;
+        poster.limits.idle = 2s;
+        poster.limits.whole = 10s;
+        writeFile(requestFile, "domain=example&ext=ru");
+    }
+
+    // The error text of a post that must fail; no handler may have run.
+    std::string errorOf(const std::string& address)
+    {
+        try {
+            poster.post(address, requestFile);
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(outcomes.empty());
+            return error.what();
+        }
+        ADD_FAILURE() << "the post did not fail";
+        return {};
+    }
+
+    testing::TempWorkingDir workingDir;
+    std::string requestFile = (workingDir.path() / "post.dat").string();
+    FormPoster poster;
+    std::vector<std::string> outcomes;
+};
+
+TEST_F(FormPosterTest, SendsTheRequestFileByteForByte)
+{
+    std::string large(70000, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 7);
+    for (const std::string& content : {std::string(), std::string("Host=whois.ripe.net&Whois=192.0.2.1"), large}) {
+        LoopbackServer server(answerWith(okAnswer));
+        writeFile(requestFile, content);
+        poster.post(server.url("/nic/whois/whois.cgi"), requestFile);
+        ASSERT_EQ(server.requests().size(), 1U);
+        EXPECT_EQ(server.requests()[0], expectedRequest("127.0.0.1/nic/whois/whois.cgi", content));
+    }
+    EXPECT_EQ(outcomes, std::vector<std::string>(3, "success:<pre>fine</pre>"));
+}
+
+TEST_F(FormPosterTest, BodyArrivesWholeHoweverItIsSplit)
+{
+    std::string body;
+    for (int i = 0; body.size() < 8 * 1024 * 1024; ++i)
+        body += "line " + std::to_string(i) + "\r\n";
+    const std::string header = "HTTP/1.0 200 OK\r\nServer: test\r\n\r\n";
+    const std::string answer = header + body;
+    const struct {
+        std::size_t answerSize;
+        std::size_t pieceSize;
+    } splits[] = {{4000, 7}, {answer.size(), answer.size()}};
+
+    for (const auto& split : splits) {
+        const std::string sent = answer.substr(0, split.answerSize);
+        LoopbackServer server([&](ServerConnection& connection) {
+            connection.readRequest();
+            for (std::size_t at = 0; at < sent.size(); at += split.pieceSize) {
+                connection.send(std::string_view(sent).substr(at, split.pieceSize));
+                if (at % 70 == 0)
+                    std::this_thread::sleep_for(1ms);
+            }
+        });
+        outcomes.clear();
+        poster.post(server.url(), requestFile);
+        ASSERT_EQ(outcomes.size(), 1U) << "pieces of " << split.pieceSize;
+        EXPECT_TRUE(outcomes[0] == "success:" + sent.substr(header.size())) << "pieces of " << split.pieceSize;
+        EXPECT_EQ(readFile("Head.txt"), header);
+    }
+}
+
+TEST_F(FormPosterTest, StatusDecidesTheHandler)
+{
+    const struct {
+        std::string answer;
+        std::string outcome;
+    } cases[] = {
+        {"", "success:"},
+        {"\r\n\r\n<pre>no status</pre>", "success:<pre>no status</pre>"},
+        {"HTTP/1.0 404 Not Found\r\n\r\n<h1>Not here</h1>", "failure:<h1>Not here</h1>"},
+        {"HTTP/1.0 500 Oops\r\n\r\n", "failure:"},
+    };
+    for (const auto& c : cases) {
+        LoopbackServer server(answerWith(c.answer));
+        outcomes.clear();
+        poster.post(server.url(), requestFile);
+        EXPECT_EQ(outcomes, std::vector<std::string>{c.outcome}) << c.answer;
+    }
+}
+
+TEST_F(FormPosterTest, HeaderFileHoldsTheLastAnswersHeader)
+{
+    LoopbackServer server([](ServerConnection& connection) {
+        const std::string request = connection.readRequest();
+        if (request.starts_with("POST /first "))
+            connection.send("HTTP/1.0 302 Found\r\nLocation: /second\r\n\r\nmoved");
+        else
+            connection.send("HTTP/1.0 200 OK\nServer: test\r\nX-Empty:\n\r\nbody");
+    });
+    poster.post(server.url("/first"), requestFile);
+    EXPECT_EQ(readFile("Head.txt"), "HTTP/1.0 200 OK\nServer: test\r\nX-Empty:\n\r\n");
+    EXPECT_EQ(outcomes, std::vector<std::string>{"success:body"});
+}
+
+TEST_F(FormPosterTest, RedirectsPostTheSameFileAgain)
+{
+    LoopbackServer target(answerWith("HTTP/1.0 200 OK\r\n\r\nfinal"));
+    const std::string absolute = target.url("/moved/here?x=1");
+    LoopbackServer origin([&](ServerConnection& connection) {
+        const std::string request = connection.readRequest();
+        if (request.starts_with("POST /start "))
+            connection.send("HTTP/1.0 301 Moved\r\nLocation: whois.cgi\r\n\r\n<a>first</a>");
+        else
+            connection.send("HTTP/1.0 302 Found\r\nLocation: " + absolute + "\r\n\r\n<a>second</a>");
+    });
+
+    poster.post(origin.url("/start"), requestFile);
+
+    const std::string content = "domain=example&ext=ru";
+    EXPECT_EQ(origin.requests(), (std::vector<std::string>{expectedRequest("127.0.0.1/start", content),
+                                                           expectedRequest("127.0.0.1/whois.cgi", content)}));
+    EXPECT_EQ(target.requests(), std::vector<std::string>{expectedRequest("127.0.0.1/moved/here?x=1", content)});
+    EXPECT_EQ(outcomes, std::vector<std::string>{"success:final"});
+}
+
+TEST_F(FormPosterTest, RedirectCookieGoesBackOnlyToItsHost)
+{
+    LoopbackServer other(answerWith("HTTP/1.0 200 OK\r\n\r\ndone"), "127.0.0.2");
+    const std::string otherUrl = other.url("/elsewhere");
+    LoopbackServer origin([&](ServerConnection& connection) {
+        const std::string request = connection.readRequest();
+        if (request.starts_with("POST /start "))
+            connection.send("HTTP/1.0 302 Found\r\nSet-Cookie: token=42; path=/\r\nLocation: /again\r\n\r\n");
+        else
+            connection.send("HTTP/1.0 303 See Other\r\nLocation: " + otherUrl + "\r\n\r\n");
+    });
+
+    poster.post(origin.url("/start"), requestFile);
+
+    const std::string content = "domain=example&ext=ru";
+    ASSERT_EQ(origin.requests().size(), 2U);
+    EXPECT_EQ(origin.requests()[1], expectedRequest("127.0.0.1/again", content, "token=42; path=/"));
+    EXPECT_EQ(other.requests(), std::vector<std::string>{expectedRequest("127.0.0.2/elsewhere", content)});
+    EXPECT_EQ(outcomes, std::vector<std::string>{"success:done"});
+}
+
+TEST_F(FormPosterTest, RedirectLoopEndsAfterTenRedirects)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 302 Found\r\nLocation: /again\r\n\r\n"));
+    EXPECT_EQ(errorOf(server.url()), "Too many redirects");
+    EXPECT_EQ(server.connectionCount(), 11);
+}
+
+TEST_F(FormPosterTest, FailuresEndThePostWithTheirMessage)
+{
+    LoopbackServer resetting([](ServerConnection& connection) {
+        connection.readRequest();
+        connection.send("HTTP/1.0 200 OK\r\n\r\npart of the bo");
+        std::this_thread::sleep_for(50ms);
+        connection.reset();
+    });
+    LoopbackServer mute([](ServerConnection& connection) { connection.stayMute(); });
+
+    EXPECT_EQ(errorOf("http://127.0.0.1:" + std::to_string(testing::closedPort()) + "/"), "Connection Failed");
+    EXPECT_EQ(errorOf("http://no-such-host.invalid/"), "Null Remote Address");
+    EXPECT_EQ(errorOf(resetting.url()), "104:Connection reset by peer");
+    poster.limits.idle = 200ms;
+    EXPECT_EQ(errorOf(mute.url()), "The server stopped answering");
+    EXPECT_EQ(errorOf("https://127.0.0.1/"), "HTTPS is not supported: https://127.0.0.1/");
+}
+
+TEST_F(FormPosterTest, FileProblemsEndThePost)
+{
+    LoopbackServer server(answerWith(okAnswer));
+    std::filesystem::create_directory("Head.txt");
+    EXPECT_EQ(errorOf(server.url()), "Cannot create file Head.txt");
+
+    requestFile = "missing.dat";
+    EXPECT_EQ(errorOf(server.url()), "Cannot open file missing.dat");
+}
+
+TEST_F(FormPosterTest, WindowStaysAliveDuringASlowAnswer)
+{
+    const std::string answer = "HTTP/1.0 200 OK\r\n\r\n<pre>slowly</pre>";
+    LoopbackServer server([&](ServerConnection& connection) {
+        connection.readRequest();
+        connection.trickle(answer, 15ms);
+    });
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    std::string secondPost;
+    QTimer::singleShot(60ms, [&] {
+        writeFile(requestFile, "rewritten while the first post runs");
+        try {
+            poster.post(server.url(), requestFile);
+        } catch (const std::runtime_error& error) {
+            secondPost = error.what();
+        }
+    });
+
+    poster.post(server.url(), requestFile);
+
+    EXPECT_EQ(secondPost, "Already connected");
+    EXPECT_EQ(outcomes, std::vector<std::string>{"success:<pre>slowly</pre>"});
+    EXPECT_EQ(server.requests(), std::vector<std::string>{expectedRequest("127.0.0.1/", "domain=example&ext=ru")});
+    // About 36 x 15 ms of trickling: a 10 ms timer must have kept firing.
+    EXPECT_GT(ticks, 15);
+}
+
+} // namespace
+} // namespace setezor

@@ -1,0 +1,176 @@
+#include "loopback_server.h"
+
+#include <arpa/inet.h>
+#include <cctype>
+#include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace setezor::testing {
+
+namespace {
+
+bool waitReadable(int fd, const std::atomic<bool>& stopping)
+{
+    while (!stopping) {
+        pollfd entry{fd, POLLIN, 0};
+        if (poll(&entry, 1, 20) > 0)
+            return true;
+    }
+    return false;
+}
+
+std::size_t contentLengthOf(const std::string& head)
+{
+    std::string lower = head;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = lower.find("\ncontent-length: ");
+    return at == std::string::npos ? 0 : std::stoul(head.substr(at + 17));
+}
+
+} // namespace
+
+ServerConnection::ServerConnection(int fd, const std::atomic<bool>& stopping,
+                                   std::function<void(std::string)> record)
+    : fd_(fd)
+    , stopping_(stopping)
+    , record_(std::move(record))
+{
+}
+
+ServerConnection::~ServerConnection()
+{
+    if (fd_ != -1)
+        close(fd_);
+}
+
+std::string ServerConnection::readRequest()
+{
+    std::string request;
+    std::size_t wanted = std::string::npos;
+    char buffer[65536];
+    while (request.size() < wanted && waitReadable(fd_, stopping_)) {
+        const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        request.append(buffer, static_cast<std::size_t>(n));
+        if (const std::size_t end = request.find("\r\n\r\n"); wanted == std::string::npos && end != std::string::npos)
+            wanted = end + 4 + contentLengthOf(request.substr(0, end + 2));
+    }
+    record_(request);
+    return request;
+}
+
+void ServerConnection::send(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void ServerConnection::trickle(std::string_view bytes, std::chrono::milliseconds pause)
+{
+    for (std::size_t i = 0; i < bytes.size() && !stopping_; ++i) {
+        send(bytes.substr(i, 1));
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+void ServerConnection::reset()
+{
+    const linger abort{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close(fd_);
+    fd_ = -1;
+}
+
+void ServerConnection::stayMute()
+{
+    while (!stopping_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+LoopbackServer::LoopbackServer(Script script, std::string address)
+    : script_(std::move(script))
+    , address_(std::move(address))
+{
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int yes = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    inet_pton(AF_INET, address_.c_str(), &bound.sin_addr);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 || listen(listener_, 16) != 0)
+        throw std::runtime_error("test server cannot listen on " + address_);
+    socklen_t size = sizeof bound;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &size);
+    port_ = ntohs(bound.sin_port);
+    acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    stopping_ = true;
+    acceptor_.join();
+    for (std::thread& worker : workers_)
+        worker.join();
+    close(listener_);
+}
+
+void LoopbackServer::acceptLoop()
+{
+    while (waitReadable(listener_, stopping_)) {
+        const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        const int yes = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        ++connections_;
+        workers_.emplace_back([this, fd] {
+            ServerConnection connection(fd, stopping_, [this](std::string request) {
+                const std::lock_guard lock(mutex_);
+                requests_.push_back(std::move(request));
+            });
+            script_(connection);
+        });
+    }
+}
+
+std::string LoopbackServer::url(std::string_view path) const
+{
+    return "http://" + hostAndPort() + std::string(path);
+}
+
+std::string LoopbackServer::hostAndPort() const
+{
+    return address_ + ":" + std::to_string(port_);
+}
+
+std::vector<std::string> LoopbackServer::requests() const
+{
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+std::uint16_t closedPort()
+{
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&bound), sizeof bound);
+    socklen_t size = sizeof bound;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&bound), &size);
+    close(probe);
+    return ntohs(bound.sin_port);
+}
+
+} // namespace setezor::testing

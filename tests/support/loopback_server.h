@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace setezor::testing {
+
+// One accepted connection, seen from the server's side.
+class ServerConnection {
+public:
+    ServerConnection(int fd, const std::atomic<bool>& stopping, std::function<void(std::string)> record);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection&) = delete;
+    ServerConnection& operator=(const ServerConnection&) = delete;
+
+    // Reads one request: its head and as many body bytes as its Content-Length says.
+    std::string readRequest();
+    void send(std::string_view bytes);
+    // One byte at a time with a pause after each, until done or the server stops.
+    void trickle(std::string_view bytes, std::chrono::milliseconds pause);
+    // Ends the connection with a reset instead of an orderly close.
+    void reset();
+    // Holds the connection open without a word until the server stops.
+    void stayMute();
+    bool stopping() const { return stopping_; }
+
+private:
+    int fd_;
+    const std::atomic<bool>& stopping_;
+    std::function<void(std::string)> record_;
+};
+
+// A real listening TCP socket on a loopback address; each connection runs
+// the script on a thread of its own.
+class LoopbackServer {
+public:
+    using Script = std::function<void(ServerConnection&)>;
+
+    explicit LoopbackServer(Script script, std::string address = "127.0.0.1");
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    std::uint16_t port() const { return port_; }
+    // "http://address:port" followed by path.
+    std::string url(std::string_view path = "/") const;
+    std::string hostAndPort() const;
+    // Every request read so far, in order.
+    std::vector<std::string> requests() const;
+    int connectionCount() const { return connections_; }
+
+private:
+    void acceptLoop();
+
+    Script script_;
+    std::string address_;
+    int listener_ = -1;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+    std::vector<std::thread> workers_;
+    std::thread acceptor_;
+};
+
+// A loopback port on which nothing listens.
+std::uint16_t closedPort();
+
+} // namespace setezor::testing
