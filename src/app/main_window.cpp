@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* windowFontFamily = "Liberation Sans Narrow";
 constexpr int windowFontPixels = 11;
+// Placed where designed, not centred; the form file only keeps the size.
+constexpr QPoint designedPosition{196, 106};
 
 // Labels take the size of their caption; centred ones keep their centre.
 void sizeLabelsToCaptions(QWidget* window)
@@ -46,6 +48,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::applyDesign()
 {
+    move(designedPosition);
     // Through the style sheet, so that labels with a look of their own keep the family.
     setStyleSheet(QString("font-family: \"%1\"; font-size: %2px;").arg(windowFontFamily).arg(windowFontPixels));
 

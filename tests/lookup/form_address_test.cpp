@@ -12,6 +12,11 @@ struct AddressCase {
     FormAddress expected;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* out)
+{
+    *out << c.address;
+}
+
 class FormAddressParsing : public ::testing::TestWithParam<AddressCase> {};
 
 TEST_P(FormAddressParsing, SplitsHostPortAndPath)

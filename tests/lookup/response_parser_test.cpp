@@ -47,6 +47,11 @@ const AnswerCase answers[] = {
      "a\0b\r\n\r\n\xff\xfe"s},
 };
 
+void PrintTo(const AnswerCase& answer, std::ostream* out)
+{
+    *out << answer.name;
+}
+
 void expectAnswer(ResponseParser& parser, const AnswerCase& expected)
 {
     EXPECT_TRUE(parser.headerComplete());

@@ -1,0 +1,208 @@
+#include "app/main_window.h"
+#include "app/result_view.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
+#include "support/window_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace setezor {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using testing::LoopbackServer;
+using testing::ServerConnection;
+using testing::readFile;
+using testing::writeFile;
+namespace fs = std::filesystem;
+
+LoopbackServer::Script answerWith(std::string answer)
+{
+    return [answer](ServerConnection& connection) {
+        connection.readRequest();
+        connection.send(answer);
+    };
+}
+
+std::string bodyOf(const std::string& request)
+{
+    return request.substr(request.find("\r\n\r\n") + 4);
+}
+
+std::string requestLineOf(const std::string& request)
+{
+    return request.substr(0, request.find("\r\n"));
+}
+
+class LookupTest : public testing::WindowFixture {};
+
+TEST_F(LookupTest, IpLookupShowsTheBlockAndCleansUp)
+{
+    const std::string block = "<PRE>inetnum: 192.0.2.0 - 192.0.2.255\r\nnetname: \0TEST\r\n</PRE>"s;
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\nServer: test\r\n\r\n<html><body>" + block + "</body></html>"));
+    makeForm(&server);
+    child<QLineEdit>("ipaddress")->setText("192.0.2.1");
+
+    click("Button1");
+
+    ASSERT_EQ(server.requests().size(), 1U);
+    EXPECT_EQ(requestLineOf(server.requests()[0]), "POST /nic/whois/whois.cgi HTTP/1.0");
+    EXPECT_EQ(bodyOf(server.requests()[0]), "Host=whois.ripe.net&Whois=192.0.2.1");
+    EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    EXPECT_EQ(form->Memo1.text(), block);
+    EXPECT_EQ(readFile(form->resultFile()), block);
+    EXPECT_FALSE(fs::exists(form->requestFile()));
+    EXPECT_FALSE(fs::exists("Head.txt"));
+
+    waitForResultShown();
+    EXPECT_TRUE(child<QTextBrowser>("WebBrowser1")->toPlainText().contains("netname: "));
+    EXPECT_FALSE(fs::exists(form->resultFile()));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LookupTest, DomainCheckLeavesRequestAndHeaderFiles)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<p>before</p><pre>Domain example.co.uk is free</pre>"));
+    makeForm(&server);
+    child<QLineEdit>("domen")->setText("example");
+    child<QComboBox>("ComboBox1")->setCurrentIndex(32);
+
+    click("Button2");
+
+    ASSERT_EQ(server.requests().size(), 1U);
+    EXPECT_EQ(requestLineOf(server.requests()[0]), "POST /tools/whois/check.php HTTP/1.0");
+    EXPECT_EQ(bodyOf(server.requests()[0]), "domain=example&ext=co.uk");
+    EXPECT_EQ(readFile(form->requestFile()), "domain=example&ext=co.uk");
+    EXPECT_EQ(readFile("Head.txt"), "HTTP/1.0 200 OK\r\n\r\n");
+    waitForResultShown();
+    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "Domain example.co.uk is free");
+}
+
+TEST_F(LookupTest, ErrorPageIsShownLikeAnyOther)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 404 Not Found\r\n\r\n<pre>no such form</pre>"));
+    makeForm(&server);
+    click("Button2");
+    waitForResultShown();
+    EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "no such form");
+}
+
+TEST_F(LookupTest, AnswerWithoutBlockShowsAnEmptyPage)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre class=\"x\">not a block</pre>"));
+    makeForm(&server);
+    click("Button2");
+    EXPECT_EQ(fs::file_size(form->resultFile()), 0U);
+    waitForResultShown();
+    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "");
+}
+
+TEST_F(LookupTest, WithoutConnectionOnlyWarns)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>x</pre>"));
+    for (const char* local : {"0.0.0.0", "127.0.0.1"}) {
+        for (const char* button : {"Button1", "Button2"}) {
+            localAddress = local;
+            makeForm(&server);
+            boxes.clear();
+            click(button);
+            EXPECT_EQ(boxes, std::vector<std::string>{"warning|Ошибка|Отсутствует подключение к интернету"});
+            EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 0);
+            EXPECT_FALSE(fs::exists(scratchDir));
+            EXPECT_FALSE(fs::exists("Head.txt"));
+        }
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST_F(LookupTest, RefusedConnectionEndsInTheErrorBox)
+{
+    makeForm(nullptr);
+    click("Button1");
+    EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Connection Failed."});
+    EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 0);
+    EXPECT_TRUE(fs::exists(form->requestFile()));
+}
+
+TEST_F(LookupTest, UnwritableScratchFilesEndInTheErrorBox)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>x</pre>"));
+    makeForm(&server);
+    fs::create_directory(scratchDir);
+    fs::permissions(scratchDir, fs::perms::owner_all, fs::perm_options::replace);
+
+    fs::create_directory(form->requestFile());
+    click("Button2");
+    fs::remove(form->requestFile());
+    fs::create_directory(form->resultFile());
+    click("Button2");
+    fs::permissions(scratchDir, fs::perms::owner_all | fs::perms::others_all, fs::perm_options::replace);
+    click("Button2");
+
+    const std::string title = applicationTitle();
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "error|" + title + "|File access denied.",
+                         "error|" + title + "|Cannot create file " + form->resultFile().string() + ".",
+                         "error|" + title + "|The scratch directory " + scratchDir.string()
+                             + " must be a directory of your own that only you can use.",
+                     }));
+    EXPECT_EQ(server.requests().size(), 1U);
+}
+
+TEST_F(LookupTest, SecondClickDuringALookupIsRefused)
+{
+    const std::string answer = "HTTP/1.0 200 OK\r\n\r\n<pre>first</pre>";
+    LoopbackServer server([&](ServerConnection& connection) {
+        connection.readRequest();
+        connection.trickle(answer, 10ms);
+    });
+    makeForm(&server);
+    child<QLineEdit>("ipaddress")->setText("192.0.2.1");
+    QTimer::singleShot(60ms, [&] { click("Button2"); });
+
+    click("Button1");
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Already connected."});
+    ASSERT_EQ(server.requests().size(), 1U);
+    EXPECT_EQ(bodyOf(server.requests()[0]), "Host=whois.ripe.net&Whois=192.0.2.1");
+    waitForResultShown();
+    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "first");
+}
+
+TEST_F(LookupTest, ResultLinksOpenOnlyWebAndMailAddresses)
+{
+    makeForm(nullptr);
+    auto* view = child<QTextBrowser>("WebBrowser1");
+    for (const char* link : {"http://a.example/", "https://b.example/x", "mailto:c@d.example", "file:///etc/passwd",
+                             "javascript:alert(1)", "relative/page.html"})
+        emit view->anchorClicked(QUrl(link));
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://a.example/", "https://b.example/x", "mailto:c@d.example"}));
+    EXPECT_EQ(view->toPlainText(), "");
+}
+
+TEST_F(LookupTest, ResultFileIsShownAsUtf8OrWindows1251)
+{
+    makeForm(nullptr);
+    auto* view = child<ResultView>("WebBrowser1");
+    fs::create_directory(scratchDir);
+    for (const std::string& bytes : {std::string("<pre>Привет</pre>"), std::string("<pre>\xcf\xf0\xe8\xe2\xe5\xf2</pre>")}) {
+        writeFile(form->resultFile(), bytes);
+        view->Navigate(QString::fromStdString(form->resultFile().string()));
+        EXPECT_TRUE(fs::exists(form->resultFile())) << "shown on a later turn of the event loop";
+        waitForResultShown();
+        EXPECT_EQ(view->toPlainText(), "Привет");
+    }
+}
+
+} // namespace
+} // namespace setezor

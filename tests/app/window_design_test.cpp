@@ -1,0 +1,150 @@
+#include "support/window_fixture.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+namespace setezor {
+namespace {
+
+class WindowDesignTest : public testing::WindowFixture {
+protected:
+    void SetUp() override { makeForm(nullptr); }
+};
+
+TEST_F(WindowDesignTest, StartsAsDesigned)
+{
+    EXPECT_EQ(form->windowTitle(), "Сетезор");
+    EXPECT_EQ(form->size(), QSize(536, 348));
+    // Placed where designed, not centred; the offscreen platform ignores the place once shown.
+    EXPECT_EQ(TForm1().pos(), QPoint(196, 106));
+
+    auto* pages = child<QTabWidget>("PageControl1");
+    ASSERT_EQ(pages->count(), 4);
+    const char* const captions[] = {"Параметры", "Результат", "О программе", "Лучшие хостинги"};
+    const char* const names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pages->tabText(i), captions[i]);
+        EXPECT_EQ(pages->widget(i)->objectName(), names[i]);
+    }
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "");
+    EXPECT_EQ(form->Memo1.text(), "Memo1\r\n");
+
+    EXPECT_EQ(child<QLineEdit>("ipaddress")->text(), "");
+    EXPECT_EQ(child<QLineEdit>("domen")->text(), "");
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), ".");
+    EXPECT_TRUE(child<QLineEdit>("Edit1")->isReadOnly());
+    for (const char* button : {"Button1", "Button2"}) {
+        EXPECT_EQ(child<QPushButton>(button)->text(), "Получить информацию");
+        EXPECT_FALSE(child<QPushButton>(button)->autoDefault());
+        EXPECT_FALSE(child<QPushButton>(button)->isDefault());
+    }
+
+    auto* extensions = child<QComboBox>("ComboBox1");
+    const QStringList expected = {"ru", "com.ru", "pp.ru", "org.ru", "net.ru", "msk.ru", "spb.ru", "com", "net",
+                                  "org", "info", "biz", "edu", "at", "ca", "cc", "de", "cx", "fr", "co.il", "is",
+                                  "it", "lt", "nu", "no", "pl", "pt", "se", "st", "to", "sh", "kz", "co.uk"};
+    QStringList items;
+    for (int i = 0; i < extensions->count(); ++i)
+        items << extensions->itemText(i);
+    EXPECT_EQ(items, expected);
+    EXPECT_TRUE(extensions->isEditable());
+    EXPECT_EQ(extensions->currentIndex(), -1);
+    EXPECT_EQ(extensions->currentText(), "");
+}
+
+TEST_F(WindowDesignTest, ControlsStandWhereDesigned)
+{
+    const struct {
+        const char* name;
+        QRect designed;
+    } controls[] = {
+        {"GroupBox1", {40, 32, 193, 121}}, {"ipaddress", {56, 32, 121, 21}}, {"Button1", {17, 80, 161, 25}},
+        {"GroupBox2", {264, 32, 241, 121}}, {"domen", {40, 32, 121, 21}},   {"Edit1", {160, 32, 9, 21}},
+        {"ComboBox1", {168, 32, 65, 21}},   {"Button2", {40, 80, 153, 25}},
+    };
+    for (const auto& control : controls)
+        EXPECT_EQ(child<QWidget>(control.name)->geometry(), control.designed) << control.name;
+}
+
+// Labels size themselves to their caption: at the designed font sizes every
+// fixed caption must fit the size it was designed for.
+TEST_F(WindowDesignTest, EveryCaptionFitsItsDesignedSize)
+{
+    const struct {
+        const char* name;
+        QRect designed;
+        bool centred;
+    } labels[] = {
+        {"Label1", {16, 32, 34, 13}},   {"Label7", {40, 56, 115, 13}},   {"Label2", {8, 32, 25, 13}},
+        {"Label9", {68, 56, 97, 13}},   {"Label4", {40, 176, 187, 13}},  {"Label5", {232, 176, 37, 13}},
+        {"Label6", {272, 176, 207, 13}}, {"Label44", {48, 200, 343, 13}}, {"Label45", {392, 200, 37, 13}},
+        {"Label3", {56, 224, 401, 26}}, {"Label8", {192, 264, 115, 16}}, {"Label10", {200, 40, 122, 20}, true},
+        {"Label11", {168, 88, 165, 13}, true}, {"Label12", {104, 120, 308, 26}}, {"Label13", {208, 160, 115, 16}},
+        {"Label14", {72, 216, 405, 13}}, {"Label15", {192, 240, 156, 16}}, {"Label26", {184, 40, 83, 16}},
+    };
+    for (const auto& label : labels) {
+        const QLabel* shown = child<QLabel>(label.name);
+        if (shown->wordWrap()) {
+            EXPECT_EQ(shown->geometry(), label.designed) << label.name;
+            EXPECT_LE(shown->heightForWidth(label.designed.width()), label.designed.height()) << label.name;
+            continue;
+        }
+        EXPECT_LE(shown->width(), label.designed.width()) << label.name;
+        EXPECT_EQ(shown->y(), label.designed.y()) << label.name;
+        if (label.centred)
+            EXPECT_NEAR(shown->geometry().center().x(), label.designed.center().x(), 1) << label.name;
+        else
+            EXPECT_EQ(shown->x(), label.designed.x()) << label.name;
+    }
+}
+
+TEST_F(WindowDesignTest, NoCaptionOverlapsAnotherControl)
+{
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->objectName().isEmpty() || label->objectName().startsWith("qt_"))
+            continue;
+        for (const QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (sibling != label)
+                EXPECT_FALSE(label->geometry().intersects(sibling->geometry()))
+                    << label->objectName().toStdString() << " overlaps " << sibling->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowDesignTest, TabOrderFollowsTheDesign)
+{
+    const QStringList expected = {"ipaddress", "Button1", "domen", "Button2", "ComboBox1", "Edit1"};
+    QStringList order;
+    QWidget* widget = child<QWidget>("ipaddress");
+    do {
+        if (expected.contains(widget->objectName()))
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != child<QWidget>("ipaddress"));
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(WindowDesignTest, ResizingMovesOnlyTheTabControlAndTheResultView)
+{
+    auto* pages = child<QTabWidget>("PageControl1");
+    pages->setCurrentIndex(1);
+    form->resize(800, 600);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(pages->size(), QSize(800, 600));
+    const QWidget* view = child<QWidget>("WebBrowser1");
+    EXPECT_EQ(view->size(), view->parentWidget()->size());
+    EXPECT_GT(view->width(), 780);
+    EXPECT_EQ(child<QWidget>("GroupBox2")->geometry(), QRect(264, 32, 241, 121));
+    EXPECT_EQ(child<QWidget>("Label14")->pos(), QPoint(72, 216));
+}
+
+} // namespace
+} // namespace setezor

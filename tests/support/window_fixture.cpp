@@ -1,0 +1,48 @@
+#include "window_fixture.h"
+
+#include "app/error_text.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QUrl>
+
+namespace setezor::testing {
+
+void WindowFixture::makeForm(const LoopbackServer* server)
+{
+    form.reset();
+    const std::string service = server ? server->url("") : "http://127.0.0.1:" + std::to_string(closedPort());
+    DesktopSeams seams;
+    seams.localAddress = [this] { return localAddress; };
+    seams.warningBox = [this](QWidget*, const QString& caption, const QString& text) {
+        boxes.push_back("warning|" + caption.toStdString() + "|" + text.toStdString());
+    };
+    seams.errorBox = [this](QWidget*, const QString& caption, const QString& text) {
+        boxes.push_back("error|" + caption.toStdString() + "|" + text.toStdString());
+    };
+    seams.openUrl = [this](const QUrl& url) { opened.push_back(url.toString().toStdString()); };
+    seams.scratchDir = scratchDir;
+    seams.services = {service, service, "whois.ripe.net"};
+    seams.links = {"http://home.example", "help@home.example", "http://books.example/?p=1"};
+    form = std::make_unique<TForm1>(seams);
+    form->NMHTTP1.limits.connect = std::chrono::seconds(2);
+    form->NMHTTP1.limits.idle = std::chrono::seconds(2);
+    form->show();
+}
+
+void WindowFixture::click(const char* name)
+{
+    QTest::mouseClick(child<QWidget>(name), Qt::LeftButton);
+}
+
+void WindowFixture::waitForResultShown()
+{
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !std::filesystem::exists(form->resultFile()); }, 2000));
+}
+
+std::string WindowFixture::applicationTitle()
+{
+    return setezor::applicationTitle(QCoreApplication::applicationFilePath().toStdString());
+}
+
+} // namespace setezor::testing
