@@ -66,20 +66,22 @@ std::string ServerConnection::readRequest()
     return request;
 }
 
-void ServerConnection::send(std::string_view bytes)
+bool ServerConnection::send(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n <= 0)
-            return;
+            return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
 }
 
 void ServerConnection::trickle(std::string_view bytes, std::chrono::milliseconds pause)
 {
     for (std::size_t i = 0; i < bytes.size() && !stopping_; ++i) {
-        send(bytes.substr(i, 1));
+        if (!send(bytes.substr(i, 1)))
+            return;
         std::this_thread::sleep_for(pause);
     }
 }
@@ -118,11 +120,18 @@ LoopbackServer::LoopbackServer(Script script, std::string address)
 
 LoopbackServer::~LoopbackServer()
 {
+    stop();
+    close(listener_);
+}
+
+void LoopbackServer::stop()
+{
     stopping_ = true;
-    acceptor_.join();
+    if (acceptor_.joinable())
+        acceptor_.join();
     for (std::thread& worker : workers_)
         worker.join();
-    close(listener_);
+    workers_.clear();
 }
 
 void LoopbackServer::acceptLoop()

@@ -22,7 +22,8 @@ public:
 
     // Reads one request: its head and as many body bytes as its Content-Length says.
     std::string readRequest();
-    void send(std::string_view bytes);
+    // False once the client has gone.
+    bool send(std::string_view bytes);
     // One byte at a time with a pause after each, until done or the server stops.
     void trickle(std::string_view bytes, std::chrono::milliseconds pause);
     // Ends the connection with a reset instead of an orderly close.
@@ -47,6 +48,9 @@ public:
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    // Ends every connection's script and closes it; the listener stays open.
+    void stop();
 
     std::uint16_t port() const { return port_; }
     // "http://address:port" followed by path.

@@ -1,0 +1,242 @@
+#include "lookup/form_poster.h"
+#include "lookup/pre_block.h"
+#include "support/event_loop_watch.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
+#include "support/window_fixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <stdexcept>
+
+// Whatever a server does, a post ends with a handler or a clear error, within
+// its limits, without leaking a descriptor, while the window keeps reacting.
+
+namespace setezor {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using testing::LoopbackServer;
+using testing::ServerConnection;
+namespace fs = std::filesystem;
+
+using Script = std::function<void(ServerConnection&, const std::string& otherServer)>;
+
+Script answer(std::string bytes)
+{
+    return [bytes](ServerConnection& connection, const std::string&) {
+        connection.readRequest();
+        connection.send(bytes);
+    };
+}
+
+Script redirectTo(std::string location)
+{
+    return [location](ServerConnection& connection, const std::string& other) {
+        const std::string request = connection.readRequest();
+        if (request.starts_with("POST /done "))
+            connection.send("HTTP/1.0 200 OK\r\n\r\n<pre>done</pre>");
+        else
+            connection.send("HTTP/1.0 302 Found\r\nLocation: " + (location == "OTHER" ? other : location) + "\r\n\r\n");
+    };
+}
+
+Script streamForever(std::string head, std::string piece)
+{
+    return [head, piece](ServerConnection& connection, const std::string&) {
+        connection.readRequest();
+        connection.send(head);
+        while (!connection.stopping() && connection.send(piece)) {
+        }
+    };
+}
+
+std::string manyHeaderLines()
+{
+    std::string head = "HTTP/1.0 200 OK\r\n";
+    for (int i = 0; i < 1000; ++i)
+        head += "X-Line-" + std::to_string(i) + ": value\r\n";
+    return head + "\r\n<pre>after many lines</pre>";
+}
+
+struct HostileCase {
+    const char* name;
+    Script script;
+    std::string outcome; // "success:<body>", "failure:<body>" or "error:<message>"
+    bool throughTheWindow = false;
+};
+
+std::atomic<int> cookieCounter{0};
+
+const HostileCase hostileCases[] = {
+    {"redirect_loop", redirectTo("/again"), "error:Too many redirects", true},
+    {"redirect_to_itself_with_new_cookie",
+     [](ServerConnection& connection, const std::string&) {
+         connection.readRequest();
+         connection.send("HTTP/1.0 302 Found\r\nSet-Cookie: n=" + std::to_string(++cookieCounter)
+                         + "\r\nLocation: /\r\n\r\n");
+     },
+     "error:Too many redirects"},
+    {"accepts_and_never_answers",
+     [](ServerConnection& connection, const std::string&) { connection.stayMute(); },
+     "error:The server stopped answering", true},
+    {"trickles_forever",
+     [](ServerConnection& connection, const std::string&) {
+         connection.readRequest();
+         connection.trickle(std::string(100000, 'x'), 40ms);
+     },
+     "error:The server took too long to answer", true},
+    {"closes_in_the_status_line", answer("HTTP/1.0 2"), "success:"},
+    {"closes_in_a_header_line", answer("HTTP/1.0 200 OK\r\nContent-Ty"), "success:"},
+    {"closes_in_the_body", answer("HTTP/1.0 200 OK\r\n\r\n<pre>cut sh"), "success:<pre>cut sh", true},
+    {"resets_the_connection",
+     [](ServerConnection& connection, const std::string&) {
+         connection.readRequest();
+         connection.send("HTTP/1.0 200 OK\r\n\r\n<pre>partial");
+         std::this_thread::sleep_for(30ms);
+         connection.reset();
+     },
+     "error:104:Connection reset by peer", true},
+    {"header_line_of_10_MiB", answer("HTTP/1.0 200 OK\r\nX-Huge: " + std::string(10 * 1024 * 1024, 'h')),
+     "error:Response header line too long", true},
+    {"body_that_never_ends", streamForever("HTTP/1.0 200 OK\r\n\r\n", std::string(65536, 'b')),
+     "error:Response body too large", true},
+    {"nul_and_invalid_utf8", answer("HTTP/1.0 200 OK\r\n\r\n<pre>\0\xff\xfe\xc3(</pre>"s),
+     "success:<pre>\0\xff\xfe\xc3(</pre>"s, true},
+    {"status_of_garbage", answer("\x01\x02garbage\r\n\r\n<pre>g</pre>"), "success:<pre>g</pre>", true},
+    {"status_99999", answer("HTTP/1.0 99999 Big\r\n\r\n<pre>b</pre>"), "success:<pre>b</pre>"},
+    {"status_minus_5", answer("HTTP/1.0 -5 Odd\r\n\r\n<pre>m</pre>"), "success:<pre>m</pre>"},
+    {"location_without_slash", redirectTo("done"), "success:<pre>done</pre>", true},
+    {"location_with_port", redirectTo("OTHER"), "success:<pre>elsewhere</pre>"},
+    {"location_empty", redirectTo(""), "error:Redirect without a Location (status 302)"},
+    {"location_https", redirectTo("https://127.0.0.1/done"), "error:HTTPS is not supported: https://127.0.0.1/done",
+     true},
+    {"a_thousand_header_lines", answer(manyHeaderLines()), "success:<pre>after many lines</pre>"},
+    {"carriage_returns_without_line_feeds", answer("HTTP/1.0 200 OK\rX: y\r\r\n\r\n<pre>cr</pre>"),
+     "success:<pre>cr</pre>"},
+    {"line_feeds_without_carriage_returns", answer("HTTP/1.0 404 Not Found\nA: b\n\n<pre>lf</pre>"),
+     "failure:<pre>lf</pre>", true},
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+constexpr std::size_t bodyLimit = 1024 * 1024;
+
+void applyShortLimits(ExchangeLimits& limits)
+{
+    limits.connect = 2s;
+    limits.idle = 300ms;
+    limits.whole = 1500ms;
+    limits.response.maxBody = bodyLimit;
+}
+
+// The hostile server, and a plain one on another port for redirects to name.
+struct Servers {
+    explicit Servers(const Script& script)
+        : hostile([this, script](ServerConnection& connection) { script(connection, elsewhere.url("/x")); })
+    {
+    }
+    // Ends the servers' side of every connection, so that only the client's
+    // descriptors are left to count.
+    void stop()
+    {
+        hostile.stop();
+        elsewhere.stop();
+    }
+
+    LoopbackServer elsewhere{[](ServerConnection& connection) {
+        connection.readRequest();
+        connection.send("HTTP/1.0 200 OK\r\n\r\n<pre>elsewhere</pre>");
+    }};
+    LoopbackServer hostile;
+};
+
+class HostileServer : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileServer, PostEndsAsExpected)
+{
+    testing::TempWorkingDir workingDir;
+    testing::writeFile("post.dat", "Host=whois.ripe.net&Whois=192.0.2.1");
+    Servers servers(GetParam().script);
+    std::vector<std::string> outcomes;
+    FormPoster poster;
+    applyShortLimits(poster.limits);
+    poster.onSuccess = [&](std::string body) { outcomes.push_back("success:" + body); };
+    poster.onFailure = [&](std::string body) { outcomes.push_back("failure:" + body); };
+    const int descriptors = testing::openFileDescriptors();
+    testing::EventLoopWatch watch;
+
+    try {
+        poster.post(servers.hostile.url("/start"), "post.dat");
+    } catch (const std::runtime_error& error) {
+        outcomes.push_back("error:" + std::string(error.what()));
+    }
+
+    servers.stop();
+    EXPECT_EQ(outcomes, std::vector<std::string>{GetParam().outcome});
+    EXPECT_EQ(testing::openFileDescriptors(), descriptors);
+    EXPECT_LT(watch.longestGap(), 250ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileServer, ::testing::ValuesIn(hostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class HostileServerInTheWindow : public testing::WindowFixture {};
+
+TEST_F(HostileServerInTheWindow, LookupShowsTheResultOrTheError)
+{
+    // The first lookup and the first box let Qt open what it keeps for the process.
+    Servers warmUp(redirectTo("done"));
+    makeForm(&warmUp.hostile);
+    click("Button1");
+    waitForResultShown();
+    makeForm(nullptr);
+    click("Button1");
+
+    for (const HostileCase& row : hostileCases) {
+        if (!row.throughTheWindow)
+            continue;
+        SCOPED_TRACE(row.name);
+        Servers servers(row.script);
+        makeForm(&servers.hostile);
+        applyShortLimits(form->NMHTTP1.limits);
+        child<QLineEdit>("ipaddress")->setText("192.0.2.1");
+        const int descriptors = testing::openFileDescriptors();
+        testing::EventLoopWatch watch;
+        boxes.clear();
+
+        click("Button1");
+        const bool failed = row.outcome.starts_with("error:");
+        if (!failed)
+            waitForResultShown();
+        servers.stop();
+
+        EXPECT_LT(watch.longestGap(), 250ms);
+        EXPECT_EQ(testing::openFileDescriptors(), descriptors);
+        EXPECT_FALSE(fs::exists(form->resultFile()));
+        if (failed) {
+            EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|"
+                                                      + row.outcome.substr(6) + "."});
+            EXPECT_TRUE(fs::exists(form->requestFile()));
+            continue;
+        }
+        const std::string body = row.outcome.substr(row.outcome.find(':') + 1);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(form->Memo1.text(), extractPreBlock(body));
+        EXPECT_FALSE(fs::exists(form->requestFile()));
+        EXPECT_FALSE(fs::exists("Head.txt"));
+    }
+}
+
+} // namespace
+} // namespace setezor

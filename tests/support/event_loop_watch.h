@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <chrono>
+#include <filesystem>
+
+namespace setezor::testing {
+
+// Ticks every 10 ms on the current thread's event loop and remembers the
+// longest time between two ticks: how long the window could not react.
+class EventLoopWatch {
+public:
+    EventLoopWatch()
+    {
+        QObject::connect(&ticker_, &QTimer::timeout, [this] {
+            longestGap_ = std::max(longestGap_, std::chrono::milliseconds(sinceLastTick_.restart()));
+        });
+        sinceLastTick_.start();
+        ticker_.start(10);
+    }
+    std::chrono::milliseconds longestGap() const { return longestGap_; }
+
+private:
+    QTimer ticker_;
+    QElapsedTimer sinceLastTick_;
+    std::chrono::milliseconds longestGap_{0};
+};
+
+inline int openFileDescriptors()
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                          std::filesystem::directory_iterator()));
+}
+
+} // namespace setezor::testing
