@@ -14,10 +14,10 @@ std::string errorBoxText(std::string message)
 std::string applicationTitle(std::string_view executablePath)
 {
     std::string_view name = executablePath.substr(executablePath.rfind('/') + 1);
-    name = name.substr(0, name.find('.'));
-    if (name.empty())
-        return {};
-    return std::string(name.substr(0, 1)) + toAsciiLower(name.substr(1));
+    std::string title(name.substr(0, name.find('.')));
+    for (std::size_t i = 1; i < title.size(); ++i)
+        title[i] = asciiLower(title[i]);
+    return title;
 }
 
 } // namespace setezor

@@ -6,14 +6,13 @@
 #include "ui_main_window.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QUrl>
 
 namespace setezor {
 
 namespace {
 
-constexpr const char* windowFontFamily = "Liberation Sans Narrow";
-constexpr int windowFontPixels = 11;
 // Placed where designed, not centred; the form file only keeps the size.
 constexpr QPoint designedPosition{196, 106};
 
@@ -38,6 +37,10 @@ TForm1::TForm1(DesktopSeams seams, QWidget* parent)
     , ui(std::make_unique<Ui::TForm1>())
     , seams_(std::move(seams))
 {
+    // One style sheet, set before the controls exist, so each is styled once.
+    QFile look(":/design/main_window.qss");
+    look.open(QIODevice::ReadOnly);
+    setStyleSheet(QString::fromUtf8(look.readAll()));
     ui->setupUi(this);
     applyDesign();
     bindHandlers();
@@ -49,8 +52,6 @@ TForm1::~TForm1() = default;
 void TForm1::applyDesign()
 {
     move(designedPosition);
-    // Through the style sheet, so that labels with a look of their own keep the family.
-    setStyleSheet(QString("font-family: \"%1\"; font-size: %2px;").arg(windowFontFamily).arg(windowFontPixels));
 
     ui->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ui->ComboBox1->setCurrentIndex(-1);
@@ -78,8 +79,8 @@ void TForm1::bindHandlers()
     connect(ui->WebBrowser1, &ResultView::downloadComplete, this,
             [this] { runGuarded(&TForm1::WebBrowser1DownloadComplete); });
     connect(ui->WebBrowser1, &ResultView::linkClicked, this, &TForm1::openResultLink);
-    NMHTTP1.onSuccess = [this](std::string body) { NMHTTP1Success(std::move(body)); };
-    NMHTTP1.onFailure = [this](std::string body) { NMHTTP1Failure(std::move(body)); };
+    NMHTTP1.onSuccess = [this](ByteBuffer body) { NMHTTP1Success(std::move(body)); };
+    NMHTTP1.onFailure = [this](ByteBuffer body) { NMHTTP1Failure(std::move(body)); };
 }
 
 void TForm1::runGuarded(Handler handler)
@@ -116,19 +117,19 @@ void TForm1::runLookup(const LookupCommand& command)
     std::error_code ignored;
     if (command.deletesRequestFile)
         std::filesystem::remove(requestFile(), ignored);
-    Memo1.setText(std::string(extractPreBlock(Memo1.text())));
+    Memo1.setText(extractPreBlock(Memo1.text()));
     Memo1.saveToFile(resultFile());
     ui->WebBrowser1->Navigate(QString::fromStdString(resultFile().string()));
     if (command.deletesHeaderFile)
         std::filesystem::remove(NMHTTP1.headerFile, ignored);
 }
 
-void TForm1::NMHTTP1Success(std::string body)
+void TForm1::NMHTTP1Success(ByteBuffer body)
 {
     Memo1.setText(std::move(body));
 }
 
-void TForm1::NMHTTP1Failure(std::string body)
+void TForm1::NMHTTP1Failure(ByteBuffer body)
 {
     Memo1.setText(std::move(body));
 }

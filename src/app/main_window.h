@@ -30,8 +30,8 @@ public:
 
     void Button1Click();
     void Button2Click();
-    void NMHTTP1Success(std::string body);
-    void NMHTTP1Failure(std::string body);
+    void NMHTTP1Success(ByteBuffer body);
+    void NMHTTP1Failure(ByteBuffer body);
     void WebBrowser1DownloadComplete();
 
     void Label5Click();

@@ -14,7 +14,7 @@ namespace setezor {
 // lines of the last answer are left in the header file.
 class FormPoster {
 public:
-    using BodyHandler = std::function<void(std::string body)>;
+    using BodyHandler = std::function<void(ByteBuffer body)>;
 
     BodyHandler onSuccess;
     BodyHandler onFailure;

@@ -6,7 +6,7 @@ namespace setezor {
 
 // From the first "<pre>" (any letter case) to the end of the last "</pre>"
 // that begins at or after its end, tags included; empty when there is none.
-// One forward and one backward pass: linear in the size of the text.
+// One forward and one backward scan: linear in the size of the text.
 std::string_view extractPreBlock(std::string_view text);
 
 } // namespace setezor

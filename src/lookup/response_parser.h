@@ -1,5 +1,7 @@
 #pragma once
 
+#include "byte_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,7 +38,7 @@ public:
     // Values of the last "Location: " and "Set-Cookie: " lines.
     const std::optional<std::string>& location() const { return location_; }
     const std::optional<std::string>& setCookie() const { return setCookie_; }
-    std::string& body() { return body_; }
+    ByteBuffer& body() { return body_; }
 
 private:
     void feedHeader(std::string_view& bytes);
@@ -50,7 +52,7 @@ private:
     std::int16_t status_ = 0;
     std::optional<std::string> location_;
     std::optional<std::string> setCookie_;
-    std::string body_;
+    ByteBuffer body_;
 };
 
 } // namespace setezor

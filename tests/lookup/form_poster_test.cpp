@@ -41,8 +41,8 @@ class FormPosterTest : public ::testing::Test {
 protected:
     FormPosterTest()
     {
-        poster.onSuccess = [this](std::string body) { outcomes.push_back("success:" + body); };
-        poster.onFailure = [this](std::string body) { outcomes.push_back("failure:" + body); };
+        poster.onSuccess = [this](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
+        poster.onFailure = [this](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
         poster.limits.connect = 2s;
         poster.limits.idle = 2s;
         poster.limits.whole = 10s;

@@ -171,8 +171,8 @@ TEST_P(HostileServer, PostEndsAsExpected)
     std::vector<std::string> outcomes;
     FormPoster poster;
     applyShortLimits(poster.limits);
-    poster.onSuccess = [&](std::string body) { outcomes.push_back("success:" + body); };
-    poster.onFailure = [&](std::string body) { outcomes.push_back("failure:" + body); };
+    poster.onSuccess = [&](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
+    poster.onFailure = [&](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
     const int descriptors = testing::openFileDescriptors();
     testing::EventLoopWatch watch;
 

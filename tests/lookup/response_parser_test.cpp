@@ -59,7 +59,7 @@ void expectAnswer(ResponseParser& parser, const AnswerCase& expected)
     EXPECT_EQ(parser.headerText(), expected.header);
     EXPECT_EQ(parser.location(), expected.location);
     EXPECT_EQ(parser.setCookie(), expected.cookie);
-    EXPECT_EQ(parser.body(), expected.body);
+    EXPECT_EQ(parser.body().view(), expected.body);
 }
 
 class Answers : public ::testing::TestWithParam<AnswerCase> {};

@@ -99,7 +99,7 @@ TEST(ResponseBuffer, SavesEveryByteAndNothingMore)
     buffer.saveToFile("res.dat");
     EXPECT_EQ(readFile("res.dat"), withNul);
 
-    buffer.setText("");
+    buffer.setText(std::string_view());
     buffer.saveToFile("res.dat");
     EXPECT_EQ(fs::file_size("res.dat"), 0U);
 
