@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::runtime_error&) {
         return 0;
     }
-    if (!parser.headerComplete() || parser.headerText() + parser.body() != answer)
+    if (!parser.headerComplete() || parser.headerText() + std::string(parser.body().view()) != answer)
         std::abort();
     return 0;
 }

@@ -6,6 +6,9 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Ties the window to its desktop file: WM_CLASS on X11, the app id on Wayland.
+    QApplication::setApplicationName("org.example.setezor");
+    QApplication::setDesktopFileName("org.example.setezor");
     application.setWindowIcon(QIcon(":/icons/setezor.svg"));
     setezor::TForm1 Form1;
     Form1.show();

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScreen>
 #include <QUrl>
 
 namespace setezor {
@@ -51,7 +52,13 @@ TForm1::~TForm1() = default;
 
 void TForm1::applyDesign()
 {
-    move(designedPosition);
+    // Where designed, unless that would put part of the window off the screen
+    // (a small screen, or a large scale factor).
+    QRect placed(designedPosition, size());
+    const QRect available = screen()->availableGeometry();
+    placed.moveRight(std::min(placed.right(), available.right()));
+    placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+    move(std::max(placed.left(), available.left()), std::max(placed.top(), available.top()));
 
     ui->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ui->ComboBox1->setCurrentIndex(-1);

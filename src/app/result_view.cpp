@@ -12,6 +12,8 @@ ResultView::ResultView(QWidget* parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // Keyboard users leave the page with Tab, as from any other control.
+    setTabChangesFocus(true);
     connect(this, &QTextBrowser::anchorClicked, this, &ResultView::linkClicked);
 }
 

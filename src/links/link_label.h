@@ -4,18 +4,20 @@
 
 namespace setezor {
 
-// A text label that reports a click of the left mouse button.
+// A text label that opens something: it reports a click of the left mouse
+// button, and takes keyboard focus and reports Enter or Space the same way.
 class LinkLabel : public QLabel {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    explicit LinkLabel(QWidget* parent = nullptr);
 
 signals:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace setezor

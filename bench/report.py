@@ -1,0 +1,70 @@
+"""Prints the benchmark table from the JSON files bench/run leaves."""
+
+import json
+import sys
+from pathlib import Path
+
+MIB = 1024 * 1024
+
+
+def load(folder):
+    results = {}
+    for file in Path(folder).glob("*.json"):
+        for entry in json.loads(file.read_text())["benchmarks"]:
+            results[entry["name"]] = entry
+    return results
+
+
+def millis(entry):
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
+    return entry["real_time"] * scale
+
+
+def size_name(size):
+    return f"{size // MIB} MiB" if size >= MIB else f"{size // 1024} KiB"
+
+
+def main(folder):
+    r = load(folder)
+    rows = []
+
+    def ratio_row(figure, ours, peer, peer_name, goal):
+        ratio = ours / peer
+        rows.append((figure, f"{ours:.3f} ms", f"{peer_name} {peer:.3f} ms", f"{ratio:.2f}x",
+                     f"<= {goal}x", "yes" if ratio <= goal else "no"))
+
+    for case in ("typical", "near_misses", "no_block"):
+        for size in (4 << 10, 1 << 20, 256 << 20):
+            ratio_row(f"block extraction, {case}, {size_name(size)}", millis(r[f"extraction/{case}/{size}"]),
+                      millis(r[f"memchrPass/{case}/{size}"]), "memchr pass", 1.5)
+    for bytewise, name in ((0, "64 KiB pieces"), (1, "header byte by byte")):
+        ratio_row(f"response parser, 256 MiB, {name}", millis(r[f"parse/header_bytewise:{bytewise}"]),
+                  millis(r[f"copy/header_bytewise:{bytewise}"]), "copying", 1.5)
+    for size in (4 << 10, 16 << 20, 256 << 20):
+        ratio_row(f"exchange over loopback, {size_name(size)} body", millis(r[f"ours/{size}/real_time"]),
+                  millis(r[f"curl/{size}/real_time"]), "curl", 1.25)
+    big = r[f"ours/{256 << 20}/real_time"]
+    gap = big["longest_gap_ms"]
+    rows.append(("longest event loop gap, 256 MiB exchange", f"{gap:.0f} ms", "10 ms timer", "",
+                 "<= 50 ms", "yes" if gap <= 50 else "no"))
+    window, alone = millis(r["lookupInTheWindow/real_time"]), millis(r["exchangeAlone/real_time"])
+    rows.append(("lookup in the window, 16 KiB block", f"{window:.2f} ms", f"exchange alone {alone:.2f} ms",
+                 f"+{window - alone:.2f} ms", "<= +20 ms", "yes" if window - alone <= 20 else "no"))
+    ours, peer = r["startUp/setezor/iterations:20/manual_time"], r["startUp/minimal_window/iterations:20/manual_time"]
+    ratio_row("start-up to window shown", millis(ours), millis(peer), "empty Qt window", 1.3)
+    memory = ours["peak_rss_mb"] / peer["peak_rss_mb"]
+    rows.append(("start-up peak memory", f"{ours['peak_rss_mb']:.1f} MiB", f"empty Qt window {peer['peak_rss_mb']:.1f} MiB",
+                 f"{memory:.2f}x", "<= 1.2x", "yes" if memory <= 1.2 else "no"))
+    peak = big["peak_rss_mb"] / 256
+    rows.append(("peak memory, 256 MiB answer", f"{big['peak_rss_mb']:.0f} MiB", "body 256 MiB", f"{peak:.2f}x",
+                 "<= 2.5x", "yes" if peak <= 2.5 else "no"))
+
+    header = ("figure", "ours", "peer", "ratio", "goal", "met")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
