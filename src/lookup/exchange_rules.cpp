@@ -17,27 +17,44 @@ Outcome outcomeOf(int status, const std::optional<std::string>& location)
     return Outcome::Follow;
 }
 
-FormAddress followLocation(const FormAddress& from, std::string_view location)
+namespace {
+
+FormAddress resolve(const FormAddress& from, std::string_view location)
 {
     if (location.find("://") != std::string_view::npos)
         return parseFormAddress(location);
     if (location.starts_with("//"))
-        return parseFormAddress("http:" + std::string(location));
+        return parseFormAddress(from.scheme() + ":" + std::string(location));
     FormAddress to = from;
     to.path = location.starts_with('/') ? std::string(location) : "/" + std::string(location);
     return to;
 }
 
-void CookieJar::remember(int status, const std::string& host, const std::optional<std::string>& setCookie)
+std::string originOf(const FormAddress& address)
 {
-    if (status >= 300 && status <= 398 && setCookie)
-        byHost_[toAsciiLower(host)] = *setCookie;
+    return address.scheme() + "://" + toAsciiLower(address.host);
 }
 
-std::optional<std::string_view> CookieJar::cookieFor(const std::string& host) const
+} // namespace
+
+FormAddress followLocation(const FormAddress& from, std::string_view location)
 {
-    const auto found = byHost_.find(toAsciiLower(host));
-    if (found == byHost_.end())
+    FormAddress to = resolve(from, location);
+    if (from.secure && !to.secure)
+        throw std::runtime_error("Refusing a redirect from HTTPS to plain HTTP: " + std::string(location));
+    return to;
+}
+
+void CookieJar::remember(int status, const FormAddress& from, const std::optional<std::string>& setCookie)
+{
+    if (status >= 300 && status <= 398 && setCookie)
+        byOrigin_[originOf(from)] = *setCookie;
+}
+
+std::optional<std::string_view> CookieJar::cookieFor(const FormAddress& to) const
+{
+    const auto found = byOrigin_.find(originOf(to));
+    if (found == byOrigin_.end())
         return std::nullopt;
     return found->second;
 }

@@ -20,16 +20,17 @@ Outcome outcomeOf(int status, const std::optional<std::string>& location);
 inline constexpr int maxRedirects = 10;
 
 // The address a Location value leads to from the address that answered it.
+// A redirect from https to http is refused: it would send the form in the clear.
 FormAddress followLocation(const FormAddress& from, std::string_view location);
 
-// Cookies set on redirects, each sent back only to the host that set it.
+// Cookies set on redirects, each sent back only to the host and scheme that set it.
 class CookieJar {
 public:
-    void remember(int status, const std::string& host, const std::optional<std::string>& setCookie);
-    std::optional<std::string_view> cookieFor(const std::string& host) const;
+    void remember(int status, const FormAddress& from, const std::optional<std::string>& setCookie);
+    std::optional<std::string_view> cookieFor(const FormAddress& to) const;
 
 private:
-    std::map<std::string, std::string> byHost_;
+    std::map<std::string, std::string> byOrigin_;
 };
 
 } // namespace setezor

@@ -25,16 +25,18 @@ FormAddress parseFormAddress(std::string_view address)
 {
     constexpr std::string_view http = "http://";
     constexpr std::string_view https = "https://";
-    if (startsWithIgnoringCase(address, https))
-        throw std::runtime_error("HTTPS is not supported: " + std::string(address));
-    if (!startsWithIgnoringCase(address, http))
+    FormAddress result;
+    if (startsWithIgnoringCase(address, https)) {
+        result.secure = true;
+        result.port = 443;
+    } else if (!startsWithIgnoringCase(address, http)) {
         throw std::runtime_error("Not an http address: " + std::string(address));
+    }
 
-    const std::string_view rest = address.substr(http.size());
+    const std::string_view rest = address.substr(result.secure ? https.size() : http.size());
     const std::size_t slash = rest.find('/');
     std::string_view authority = rest.substr(0, slash);
 
-    FormAddress result;
     if (slash != std::string_view::npos)
         result.path = std::string(rest.substr(slash));
     if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {

@@ -6,11 +6,14 @@
 
 namespace setezor {
 
-// Where a form is posted: "http://" host [":" port] path.
+// Where a form is posted: "http://" or "https://", host [":" port] path.
 struct FormAddress {
     std::string host;
     std::uint16_t port = 80;
     std::string path = "/";
+    bool secure = false; // over TLS
+
+    std::string scheme() const { return secure ? "https" : "http"; }
 
     bool operator==(const FormAddress&) const = default;
 };

@@ -67,10 +67,10 @@ void FormPoster::post(const std::string& formAddress, const std::string& request
 
     FormAddress to = parseFormAddress(formAddress);
     for (int redirects = 0;; ++redirects) {
-        HttpExchange exchange(limits, writeHeaderFile);
+        HttpExchange exchange(limits, extraAuthorities, writeHeaderFile);
         ResponseParser& answer =
-            exchange.run(to, buildRequestHead(to, content.size(), cookies_.cookieFor(to.host)) + content);
-        cookies_.remember(answer.status(), to.host, answer.setCookie());
+            exchange.run(to, buildRequestHead(to, content.size(), cookies_.cookieFor(to)) + content);
+        cookies_.remember(answer.status(), to, answer.setCookie());
         switch (outcomeOf(answer.status(), answer.location())) {
         case Outcome::Success:
             onSuccess(std::move(answer.body()));

@@ -20,6 +20,8 @@ public:
     BodyHandler onFailure;
     std::string headerFile = "Head.txt";
     ExchangeLimits limits;
+    // Authorities trusted besides the system's; only tests set them.
+    QList<QSslCertificate> extraAuthorities;
 
     // Returns once the exchange is over and exactly one handler has run;
     // throws std::runtime_error, with no handler run, when it cannot be completed.

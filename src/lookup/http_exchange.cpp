@@ -52,8 +52,10 @@ std::optional<QHostAddress> preferredAddress(const QList<QHostAddress>& addresse
 
 } // namespace
 
-HttpExchange::HttpExchange(const ExchangeLimits& limits, HeaderSink headerSink)
+HttpExchange::HttpExchange(const ExchangeLimits& limits, QList<QSslCertificate> extraAuthorities,
+                           HeaderSink headerSink)
     : limits_(limits)
+    , extraAuthorities_(std::move(extraAuthorities))
     , headerSink_(std::move(headerSink))
     , receiveBuffer_(receivePieceSize)
     , answer_(limits.response)
@@ -71,6 +73,7 @@ HttpExchange::~HttpExchange()
         QHostInfo::abortHostLookup(hostLookupId_);
     reader_.reset();
     writer_.reset();
+    tls_.reset();
     if (fd_ != -1)
         close(fd_);
 }
@@ -78,6 +81,8 @@ HttpExchange::~HttpExchange()
 ResponseParser& HttpExchange::run(const FormAddress& to, std::string request)
 {
     request_ = std::move(request);
+    host_ = to.host;
+    secure_ = to.secure;
     connectTimer_.start(limits_.connect);
     wholeTimer_.start(limits_.whole);
     resolve(to.host, to.port);
@@ -137,6 +142,10 @@ void HttpExchange::onWritable()
             fail(isConnectFailure(error) ? "Connection Failed" : socketErrorMessage(error));
             return;
         }
+        if (secure_) {
+            startTls();
+            return;
+        }
         connected_ = true;
         connectTimer_.stop();
         idleTimer_.start(limits_.idle);
@@ -166,15 +175,83 @@ void HttpExchange::onReadable()
             answer_.feed(std::string_view(receiveBuffer_.data(), static_cast<std::size_t>(n)));
             deliverHeaderOnce();
         } else if (n == 0) {
-            answer_.finish();
-            deliverHeaderOnce();
-            finish();
+            endOfAnswer();
         } else if (errno == EAGAIN) {
             return;
         } else if (errno != EINTR) {
             fail(socketErrorMessage(errno));
         }
     }
+}
+
+void HttpExchange::startTls()
+{
+    writer_.reset();
+    tls_ = std::make_unique<QSslSocket>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(extraAuthorities_);
+    tls_->setSslConfiguration(configuration);
+    // The name checked against the certificate, and sent as the server name.
+    tls_->setPeerVerifyName(QString::fromStdString(host_));
+    if (!tls_->setSocketDescriptor(fd_)) {
+        fail(tls_->errorString().toStdString());
+        return;
+    }
+    fd_ = -1;
+
+    QObject::connect(tls_.get(), &QSslSocket::encrypted, &loop_, [this] {
+        connectTimer_.stop();
+        idleTimer_.start(limits_.idle);
+        guarded([this] { sendOverTls(); });
+    });
+    QObject::connect(tls_.get(), &QSslSocket::sslErrors, &loop_, [this](const QList<QSslError>& errors) {
+        fail("Certificate check failed for " + host_ + ": " + errors.front().errorString().toStdString());
+    });
+    QObject::connect(tls_.get(), &QSslSocket::encryptedBytesWritten, &loop_, [this] { guarded([this] { sendOverTls(); }); });
+    QObject::connect(tls_.get(), &QSslSocket::readyRead, &loop_, [this] { guarded([this] { readOverTls(); }); });
+    QObject::connect(tls_.get(), &QSslSocket::disconnected, &loop_, [this] {
+        guarded([this] {
+            readOverTls();
+            endOfAnswer();
+        });
+    });
+    QObject::connect(tls_.get(), &QSslSocket::errorOccurred, &loop_, [this](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::RemoteHostClosedError)
+            fail(tls_->errorString().toStdString());
+    });
+    tls_->startClientEncryption();
+}
+
+// One piece at a time, the next once the last has gone out.
+void HttpExchange::sendOverTls()
+{
+    if (done_ || !tls_->isEncrypted() || sent_ == request_.size() || tls_->encryptedBytesToWrite() > 0)
+        return;
+    const std::size_t piece = std::min(sendPieceSize, request_.size() - sent_);
+    tls_->write(request_.data() + sent_, static_cast<qint64>(piece));
+    sent_ += piece;
+    idleTimer_.start(limits_.idle);
+}
+
+void HttpExchange::readOverTls()
+{
+    while (!done_ && tls_->bytesAvailable() > 0) {
+        const qint64 n = tls_->read(receiveBuffer_.data(), static_cast<qint64>(receiveBuffer_.size()));
+        if (n <= 0)
+            return;
+        idleTimer_.start(limits_.idle);
+        answer_.feed(std::string_view(receiveBuffer_.data(), static_cast<std::size_t>(n)));
+        deliverHeaderOnce();
+    }
+}
+
+void HttpExchange::endOfAnswer()
+{
+    if (done_)
+        return;
+    answer_.finish();
+    deliverHeaderOnce();
+    finish();
 }
 
 void HttpExchange::deliverHeaderOnce()

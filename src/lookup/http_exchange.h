@@ -5,6 +5,9 @@
 
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -26,14 +29,15 @@ struct ExchangeLimits {
     ResponseLimits response;
 };
 
-// One request and its answer over a TCP connection. run() waits in a nested
-// event loop, so the window keeps handling its events meanwhile.
+// One request and its answer over a TCP connection, with TLS for https. run()
+// waits in a nested event loop, so the window keeps handling its events meanwhile.
 class HttpExchange {
 public:
     // Called once, with the status line and header lines, before any body byte is read.
     using HeaderSink = std::function<void(const std::string& header)>;
 
-    HttpExchange(const ExchangeLimits& limits, HeaderSink headerSink);
+    // Certificates are checked against the system's authorities and `extraAuthorities`.
+    HttpExchange(const ExchangeLimits& limits, QList<QSslCertificate> extraAuthorities, HeaderSink headerSink);
     ~HttpExchange();
     HttpExchange(const HttpExchange&) = delete;
     HttpExchange& operator=(const HttpExchange&) = delete;
@@ -47,13 +51,20 @@ private:
     void connectTo(const sockaddr_storage& address, socklen_t length);
     void onWritable();
     void onReadable();
+    void startTls();
+    void sendOverTls();
+    void readOverTls();
+    void endOfAnswer();
     void deliverHeaderOnce();
     void guarded(const std::function<void()>& step);
     void fail(std::string message);
     void finish();
 
     ExchangeLimits limits_;
+    QList<QSslCertificate> extraAuthorities_;
     HeaderSink headerSink_;
+    std::string host_;
+    bool secure_ = false;
     QEventLoop loop_;
     QTimer connectTimer_;
     QTimer idleTimer_;
@@ -62,6 +73,7 @@ private:
     int fd_ = -1;
     std::unique_ptr<QSocketNotifier> reader_;
     std::unique_ptr<QSocketNotifier> writer_;
+    std::unique_ptr<QSslSocket> tls_; // owns the socket once TLS starts
     bool connected_ = false;
     std::string request_;
     std::size_t sent_ = 0;

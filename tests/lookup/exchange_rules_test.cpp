@@ -49,21 +49,36 @@ TEST(FollowLocation, ResolvesAgainstTheAnsweringServer)
     };
     for (const auto& c : cases)
         EXPECT_EQ(followLocation(from, c.location), c.to) << c.location;
-    EXPECT_THROW(followLocation(from, "https://secure.example/"), std::runtime_error);
+    EXPECT_EQ(followLocation(from, "https://secure.example/x"), (FormAddress{"secure.example", 443, "/x", true}));
+}
+
+TEST(FollowLocation, StaysOnTlsOnceThere)
+{
+    const FormAddress from{"svc.example", 443, "/form", true};
+    EXPECT_EQ(followLocation(from, "/next"), (FormAddress{"svc.example", 443, "/next", true}));
+    EXPECT_EQ(followLocation(from, "//cdn.example/x"), (FormAddress{"cdn.example", 443, "/x", true}));
+    EXPECT_THROW(followLocation(from, "http://svc.example/next"), std::runtime_error);
 }
 
 TEST(CookieJar, SendsARedirectsCookieOnlyToItsOwnHost)
 {
+    const FormAddress a{"a.example", 80, "/"};
+    const FormAddress b{"b.example", 80, "/"};
     CookieJar jar;
-    jar.remember(200, "a.example", std::string("ignored=1"));
-    jar.remember(399, "a.example", std::string("ignored=2"));
-    EXPECT_EQ(jar.cookieFor("a.example"), std::nullopt);
+    jar.remember(200, a, std::string("ignored=1"));
+    jar.remember(399, a, std::string("ignored=2"));
+    EXPECT_EQ(jar.cookieFor(a), std::nullopt);
 
-    jar.remember(302, "a.example", std::string("s=1"));
-    jar.remember(398, "A.Example", std::string("s=2"));
-    jar.remember(301, "b.example", std::nullopt);
-    EXPECT_EQ(jar.cookieFor("a.example"), "s=2");
-    EXPECT_EQ(jar.cookieFor("b.example"), std::nullopt);
+    jar.remember(302, a, std::string("s=1"));
+    jar.remember(398, {"A.Example", 8080, "/x"}, std::string("s=2"));
+    jar.remember(301, b, std::nullopt);
+    EXPECT_EQ(jar.cookieFor(a), "s=2");
+    EXPECT_EQ(jar.cookieFor(b), std::nullopt);
+
+    // A cookie set over TLS never travels in the clear.
+    jar.remember(302, {"b.example", 443, "/", true}, std::string("secret=1"));
+    EXPECT_EQ(jar.cookieFor({"b.example", 443, "/", true}), "secret=1");
+    EXPECT_EQ(jar.cookieFor(b), std::nullopt);
 }
 
 TEST(SocketErrorMessage, NumberColonText)

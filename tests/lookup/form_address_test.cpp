@@ -32,13 +32,15 @@ INSTANTIATE_TEST_SUITE_P(Addresses, FormAddressParsing, ::testing::Values(
     AddressCase{"http://example.com/", {"example.com", 80, "/"}},
     AddressCase{"HTTP://Example.com:8080/a?b=c&d", {"Example.com", 8080, "/a?b=c&d"}},
     AddressCase{"http://127.0.0.1:65535/x", {"127.0.0.1", 65535, "/x"}},
-    AddressCase{"http://h" + longPath, {"h", 80, longPath}}),
+    AddressCase{"http://h" + longPath, {"h", 80, longPath}},
+    AddressCase{"https://secure.example/form", {"secure.example", 443, "/form", true}},
+    AddressCase{"HTTPS://secure.example:8443", {"secure.example", 8443, "/", true}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(FormAddressParsing, RejectsWhatCannotBePostedTo)
 {
     for (const char* address : {"ftp://example.com/", "example.com/path", "", "http://:80/", "http:///path",
-                                "http://h:0/", "http://h:65536/", "http://h:/", "http://h:8x/", "https://h/"})
+                                "http://h:0/", "http://h:65536/", "http://h:/", "http://h:8x/", "https:///x"})
         EXPECT_THROW(parseFormAddress(address), std::runtime_error) << address;
 }
 

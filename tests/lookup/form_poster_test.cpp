@@ -210,7 +210,6 @@ TEST_F(FormPosterTest, FailuresEndThePostWithTheirMessage)
     EXPECT_EQ(errorOf(resetting.url()), "104:Connection reset by peer");
     poster.limits.idle = 200ms;
     EXPECT_EQ(errorOf(mute.url()), "The server stopped answering");
-    EXPECT_EQ(errorOf("https://127.0.0.1/"), "HTTPS is not supported: https://127.0.0.1/");
 }
 
 TEST_F(FormPosterTest, FileProblemsEndThePost)

@@ -3,6 +3,7 @@
 #include "support/event_loop_watch.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
+#include "support/test_tls.h"
 #include "support/window_fixture.h"
 
 #include <QLineEdit>
@@ -71,6 +72,7 @@ struct HostileCase {
     Script script;
     std::string outcome; // "success:<body>", "failure:<body>" or "error:<message>"
     bool throughTheWindow = false;
+    std::string outcomeOverTls = {}; // where TLS makes a difference
 };
 
 std::atomic<int> cookieCounter{0};
@@ -103,7 +105,9 @@ const HostileCase hostileCases[] = {
          std::this_thread::sleep_for(30ms);
          connection.reset();
      },
-     "error:104:Connection reset by peer", true},
+     "error:104:Connection reset by peer", true,
+     // Qt's TLS socket reports a reset as an ordinary close.
+     "success:<pre>partial"},
     {"header_line_of_10_MiB", answer("HTTP/1.0 200 OK\r\nX-Huge: " + std::string(10 * 1024 * 1024, 'h')),
      "error:Response header line too long", true},
     {"body_that_never_ends", streamForever("HTTP/1.0 200 OK\r\n\r\n", std::string(65536, 'b')),
@@ -116,8 +120,7 @@ const HostileCase hostileCases[] = {
     {"location_without_slash", redirectTo("done"), "success:<pre>done</pre>", true},
     {"location_with_port", redirectTo("OTHER"), "success:<pre>elsewhere</pre>"},
     {"location_empty", redirectTo(""), "error:Redirect without a Location (status 302)"},
-    {"location_https", redirectTo("https://127.0.0.1/done"), "error:HTTPS is not supported: https://127.0.0.1/done",
-     true},
+    {"location_https_nobody_answers", redirectTo("https://127.0.0.1:1/done"), "error:Connection Failed", true},
     {"a_thousand_header_lines", answer(manyHeaderLines()), "success:<pre>after many lines</pre>"},
     {"carriage_returns_without_line_feeds", answer("HTTP/1.0 200 OK\rX: y\r\r\n\r\n<pre>cr</pre>"),
      "success:<pre>cr</pre>"},
@@ -125,9 +128,9 @@ const HostileCase hostileCases[] = {
      "failure:<pre>lf</pre>", true},
 };
 
-void PrintTo(const HostileCase& c, std::ostream* out)
+void PrintTo(const std::tuple<HostileCase, bool>& c, std::ostream* out)
 {
-    *out << c.name;
+    *out << std::get<0>(c).name << (std::get<1>(c) ? " over TLS" : "");
 }
 
 constexpr std::size_t bodyLimit = 1024 * 1024;
@@ -140,10 +143,27 @@ void applyShortLimits(ExchangeLimits& limits)
     limits.response.maxBody = bodyLimit;
 }
 
-// The hostile server, and a plain one on another port for redirects to name.
+LoopbackServer makeHostile(LoopbackServer::Script script, bool overTls)
+{
+    if (overTls)
+        return LoopbackServer(std::move(script), testing::tlsIdentity("localhost"));
+    return LoopbackServer(std::move(script));
+}
+
+LoopbackServer::Script plainAnswer(std::string bytes)
+{
+    return [bytes](ServerConnection& connection) {
+        connection.readRequest();
+        connection.send(bytes);
+    };
+}
+
+// The hostile server, and a well-behaved one on another port for redirects to name.
 struct Servers {
-    explicit Servers(const Script& script)
-        : hostile([this, script](ServerConnection& connection) { script(connection, elsewhere.url("/x")); })
+    explicit Servers(const Script& script, bool overTls = false)
+        : elsewhere(makeHostile(plainAnswer("HTTP/1.0 200 OK\r\n\r\n<pre>elsewhere</pre>"), overTls))
+        , hostile(makeHostile([this, script](ServerConnection& connection) { script(connection, elsewhere.url("/x")); },
+                              overTls))
     {
     }
     // Ends the servers' side of every connection, so that only the client's
@@ -154,23 +174,28 @@ struct Servers {
         elsewhere.stop();
     }
 
-    LoopbackServer elsewhere{[](ServerConnection& connection) {
-        connection.readRequest();
-        connection.send("HTTP/1.0 200 OK\r\n\r\n<pre>elsewhere</pre>");
-    }};
+    LoopbackServer elsewhere;
     LoopbackServer hostile;
 };
 
-class HostileServer : public ::testing::TestWithParam<HostileCase> {};
+class HostileServer : public ::testing::TestWithParam<std::tuple<HostileCase, bool>> {};
 
 TEST_P(HostileServer, PostEndsAsExpected)
 {
+    const auto& [row, overTls] = GetParam();
     testing::TempWorkingDir workingDir;
     testing::writeFile("post.dat", "Host=whois.ripe.net&Whois=192.0.2.1");
-    Servers servers(GetParam().script);
+    Servers servers(row.script, overTls);
     std::vector<std::string> outcomes;
     FormPoster poster;
     applyShortLimits(poster.limits);
+    poster.extraAuthorities = testing::testAuthority();
+    if (overTls) {
+        // The first TLS exchange loads what the TLS library keeps for the process.
+        Servers warmUp(answer("HTTP/1.0 200 OK\r\n\r\n"), true);
+        poster.onSuccess = [](ByteBuffer) {};
+        poster.post(warmUp.hostile.url("/"), "post.dat");
+    }
     poster.onSuccess = [&](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
     poster.onFailure = [&](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
     const int descriptors = testing::openFileDescriptors();
@@ -183,13 +208,16 @@ TEST_P(HostileServer, PostEndsAsExpected)
     }
 
     servers.stop();
-    EXPECT_EQ(outcomes, std::vector<std::string>{GetParam().outcome});
+    const std::string& expected = overTls && !row.outcomeOverTls.empty() ? row.outcomeOverTls : row.outcome;
+    EXPECT_EQ(outcomes, std::vector<std::string>{expected});
     EXPECT_EQ(testing::openFileDescriptors(), descriptors);
     EXPECT_LT(watch.longestGap(), 250ms);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostileServer, ::testing::ValuesIn(hostileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, HostileServer, ::testing::Combine(::testing::ValuesIn(hostileCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_over_tls" : "");
+                         });
 
 class HostileServerInTheWindow : public testing::WindowFixture {};
 

@@ -1,5 +1,9 @@
 #include "loopback_server.h"
 
+#include <QFile>
+#include <QSslKey>
+#include <QSslSocket>
+
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
@@ -45,20 +49,63 @@ ServerConnection::ServerConnection(int fd, const std::atomic<bool>& stopping,
 
 ServerConnection::~ServerConnection()
 {
+    if (tls_) {
+        tls_->disconnectFromHost();
+        if (tls_->state() != QAbstractSocket::UnconnectedState)
+            tls_->waitForDisconnected(1000);
+        tls_.reset();
+        return;
+    }
     if (fd_ != -1)
         close(fd_);
+}
+
+bool ServerConnection::startTls(const TlsIdentity& identity)
+{
+    QFile certificate(QString::fromStdString(identity.certificateFile));
+    QFile key(QString::fromStdString(identity.keyFile));
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        throw std::runtime_error("test server cannot read its TLS identity");
+    tls_ = std::make_unique<QSslSocket>();
+    tls_->setLocalCertificate(QSslCertificate(certificate.readAll()));
+    tls_->setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+    tls_->setSocketDescriptor(fd_);
+    fd_ = -1;
+    tls_->startServerEncryption();
+    return tls_->waitForEncrypted(5000);
+}
+
+bool ServerConnection::waitReadable()
+{
+    if (!tls_)
+        return setezor::testing::waitReadable(fd_, stopping_);
+    while (!stopping_ && tls_->bytesAvailable() == 0) {
+        if (tls_->state() != QAbstractSocket::ConnectedState)
+            return false;
+        tls_->waitForReadyRead(20);
+    }
+    return tls_->bytesAvailable() > 0;
+}
+
+// Some bytes; empty when the client has gone.
+std::string ServerConnection::receive()
+{
+    if (tls_)
+        return tls_->readAll().toStdString();
+    char buffer[65536];
+    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
 std::string ServerConnection::readRequest()
 {
     std::string request;
     std::size_t wanted = std::string::npos;
-    char buffer[65536];
-    while (request.size() < wanted && waitReadable(fd_, stopping_)) {
-        const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
-        if (n <= 0)
+    while (request.size() < wanted && waitReadable()) {
+        const std::string bytes = receive();
+        if (bytes.empty())
             break;
-        request.append(buffer, static_cast<std::size_t>(n));
+        request += bytes;
         if (const std::size_t end = request.find("\r\n\r\n"); wanted == std::string::npos && end != std::string::npos)
             wanted = end + 4 + contentLengthOf(request.substr(0, end + 2));
     }
@@ -68,6 +115,13 @@ std::string ServerConnection::readRequest()
 
 bool ServerConnection::send(std::string_view bytes)
 {
+    if (tls_) {
+        tls_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        while (tls_->bytesToWrite() > 0 || tls_->encryptedBytesToWrite() > 0)
+            if (!tls_->waitForBytesWritten(2000))
+                return false;
+        return tls_->state() == QAbstractSocket::ConnectedState;
+    }
     while (!bytes.empty()) {
         const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (n <= 0)
@@ -89,6 +143,13 @@ void ServerConnection::trickle(std::string_view bytes, std::chrono::milliseconds
 void ServerConnection::reset()
 {
     const linger abort{1, 0};
+    if (tls_) {
+        const auto fd = static_cast<int>(tls_->socketDescriptor());
+        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        tls_->abort();
+        tls_.reset();
+        return;
+    }
     setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     close(fd_);
     fd_ = -1;
@@ -116,6 +177,12 @@ LoopbackServer::LoopbackServer(Script script, std::string address)
     getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &size);
     port_ = ntohs(bound.sin_port);
     acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+LoopbackServer::LoopbackServer(Script script, TlsIdentity identity)
+    : LoopbackServer(std::move(script))
+{
+    tls_ = std::move(identity);
 }
 
 LoopbackServer::~LoopbackServer()
@@ -148,13 +215,16 @@ void LoopbackServer::acceptLoop()
                 const std::lock_guard lock(mutex_);
                 requests_.push_back(std::move(request));
             });
-            script_(connection);
+            if (!tls_ || connection.startTls(*tls_))
+                script_(connection);
         });
     }
 }
 
 std::string LoopbackServer::url(std::string_view path) const
 {
+    if (tls_)
+        return "https://localhost:" + std::to_string(port_) + std::string(path);
     return "http://" + hostAndPort() + std::string(path);
 }
 

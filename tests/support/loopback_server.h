@@ -4,18 +4,31 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+class QSslSocket;
+
 namespace setezor::testing {
 
-// One accepted connection, seen from the server's side.
+// The certificate and key a TLS test server shows its clients.
+struct TlsIdentity {
+    std::string certificateFile;
+    std::string keyFile;
+};
+
+// One accepted connection, seen from the server's side; over TLS when the
+// server has an identity.
 class ServerConnection {
 public:
     ServerConnection(int fd, const std::atomic<bool>& stopping, std::function<void(std::string)> record);
+    // Performs the server's side of the handshake; false when the client gave up.
+    bool startTls(const TlsIdentity& identity);
     ~ServerConnection();
     ServerConnection(const ServerConnection&) = delete;
     ServerConnection& operator=(const ServerConnection&) = delete;
@@ -33,7 +46,11 @@ public:
     bool stopping() const { return stopping_; }
 
 private:
+    bool waitReadable();
+    std::string receive();
+
     int fd_;
+    std::unique_ptr<QSslSocket> tls_;
     const std::atomic<bool>& stopping_;
     std::function<void(std::string)> record_;
 };
@@ -45,6 +62,8 @@ public:
     using Script = std::function<void(ServerConnection&)>;
 
     explicit LoopbackServer(Script script, std::string address = "127.0.0.1");
+    // A server that speaks TLS, reached as https://localhost:port.
+    LoopbackServer(Script script, TlsIdentity identity);
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -53,7 +72,7 @@ public:
     void stop();
 
     std::uint16_t port() const { return port_; }
-    // "http://address:port" followed by path.
+    // "http://address:port" (or "https://localhost:port") followed by path.
     std::string url(std::string_view path = "/") const;
     std::string hostAndPort() const;
     // Every request read so far, in order.
@@ -65,6 +84,7 @@ private:
 
     Script script_;
     std::string address_;
+    std::optional<TlsIdentity> tls_;
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};

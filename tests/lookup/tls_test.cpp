@@ -1,0 +1,114 @@
+#include "lookup/form_poster.h"
+#include "lookup/http_request.h"
+#include "support/loopback_server.h"
+#include "support/temp_dir.h"
+#include "support/test_tls.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace setezor {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackServer;
+using testing::ServerConnection;
+using testing::tlsIdentity;
+
+const std::string form = "domain=example&ext=ru";
+
+LoopbackServer::Script answerWith(std::string answer)
+{
+    return [answer](ServerConnection& connection) {
+        connection.readRequest();
+        connection.send(answer);
+    };
+}
+
+class TlsTest : public ::testing::Test {
+protected:
+    TlsTest()
+    {
+        poster.onSuccess = [this](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
+        poster.onFailure = [this](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
+        poster.limits.connect = 3s;
+        poster.limits.idle = 3s;
+        poster.extraAuthorities = testing::testAuthority();
+        testing::writeFile(requestFile, form);
+    }
+
+    std::string errorOf(const std::string& address)
+    {
+        try {
+            poster.post(address, requestFile);
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(outcomes.empty());
+            return error.what();
+        }
+        ADD_FAILURE() << "the post did not fail";
+        return {};
+    }
+
+    testing::TempWorkingDir workingDir;
+    std::string requestFile = (workingDir.path() / "post.dat").string();
+    FormPoster poster;
+    std::vector<std::string> outcomes;
+};
+
+TEST_F(TlsTest, RequestIsTheSameBytesOverTls)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>secure</pre>"), tlsIdentity("localhost"));
+    poster.post(server.url("/tools/whois/check.php"), requestFile);
+    const FormAddress to{"localhost", 0, "/tools/whois/check.php"};
+    EXPECT_EQ(server.requests(), std::vector<std::string>{buildRequestHead(to, form.size(), std::nullopt) + form});
+    EXPECT_EQ(outcomes, std::vector<std::string>{"success:<pre>secure</pre>"});
+}
+
+TEST_F(TlsTest, PlainRedirectToHttpsIsFollowedWithTheSamePost)
+{
+    LoopbackServer secure(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>moved to tls</pre>"), tlsIdentity("localhost"));
+    const std::string location = secure.url("/secure/form");
+    LoopbackServer plain(answerWith("HTTP/1.0 301 Moved Permanently\r\nLocation: " + location + "\r\n\r\n"));
+
+    poster.post(plain.url("/form"), requestFile);
+
+    ASSERT_EQ(secure.requests().size(), 1U);
+    EXPECT_TRUE(secure.requests()[0].starts_with("POST /secure/form HTTP/1.0\r\nHost: localhost\r\n"));
+    EXPECT_TRUE(secure.requests()[0].ends_with("\r\n\r\n" + form));
+    EXPECT_EQ(outcomes, std::vector<std::string>{"success:<pre>moved to tls</pre>"});
+}
+
+TEST_F(TlsTest, CertificateProblemsEndWithTheirReason)
+{
+    const struct {
+        const char* identity;
+        bool trustTestAuthority;
+        const char* reason;
+    } cases[] = {
+        {"other-host", true, "The host name did not match any of the valid hosts for this certificate"},
+        {"expired", true, "The certificate has expired"},
+        {"self-signed", true, "The certificate is self-signed, and untrusted"},
+        {"localhost", false, "The issuer certificate of a locally looked up certificate could not be found"},
+    };
+    for (const auto& c : cases) {
+        LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\nnever"), tlsIdentity(c.identity));
+        poster.extraAuthorities = c.trustTestAuthority ? testing::testAuthority() : QList<QSslCertificate>{};
+        EXPECT_EQ(errorOf(server.url("/")), std::string("Certificate check failed for localhost: ") + c.reason)
+            << c.identity;
+        EXPECT_TRUE(server.requests().empty()) << c.identity;
+    }
+}
+
+TEST_F(TlsTest, RedirectFromHttpsToHttpIsRefused)
+{
+    LoopbackServer plain(answerWith("HTTP/1.0 200 OK\r\n\r\nin the clear"));
+    const std::string location = plain.url("/form");
+    LoopbackServer secure(answerWith("HTTP/1.0 302 Found\r\nLocation: " + location + "\r\n\r\n"), tlsIdentity("localhost"));
+
+    EXPECT_EQ(errorOf(secure.url("/form")), "Refusing a redirect from HTTPS to plain HTTP: " + location);
+    EXPECT_EQ(plain.connectionCount(), 0);
+}
+
+} // namespace
+} // namespace setezor
