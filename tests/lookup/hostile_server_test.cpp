@@ -138,8 +138,8 @@ constexpr std::size_t bodyLimit = 1024 * 1024;
 void applyShortLimits(ExchangeLimits& limits)
 {
     limits.connect = 2s;
-    limits.idle = 300ms;
-    limits.whole = 1500ms;
+    limits.idle = 600ms;
+    limits.whole = 2s;
     limits.response.maxBody = bodyLimit;
 }
 

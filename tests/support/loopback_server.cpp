@@ -116,10 +116,13 @@ std::string ServerConnection::readRequest()
 bool ServerConnection::send(std::string_view bytes)
 {
     if (tls_) {
-        tls_->write(bytes.data(), static_cast<qint64>(bytes.size()));
-        while (tls_->bytesToWrite() > 0 || tls_->encryptedBytesToWrite() > 0)
-            if (!tls_->waitForBytesWritten(2000))
-                return false;
+        // In pieces, so that a large answer streams out as it is encrypted.
+        for (std::size_t at = 0; at < bytes.size(); at += 65536) {
+            tls_->write(bytes.data() + at, static_cast<qint64>(std::min<std::size_t>(65536, bytes.size() - at)));
+            while (tls_->bytesToWrite() > 0 || tls_->encryptedBytesToWrite() > 0)
+                if (!tls_->waitForBytesWritten(2000))
+                    return false;
+        }
         return tls_->state() == QAbstractSocket::ConnectedState;
     }
     while (!bytes.empty()) {
