@@ -21,8 +21,19 @@ void ResultView::Navigate(const QString& path)
 {
     QTimer::singleShot(0, this, [this, path] {
         QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        setHtml(decodeResultBytes(bytes.toStdString()));
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.read(maxShownBytes + 1);
+        QString html;
+        if (bytes.size() > maxShownBytes) {
+            // Cut before a character that UTF-8 spreads over several bytes, not inside it.
+            qsizetype cut = maxShownBytes;
+            while (cut > maxShownBytes - 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+                --cut;
+            bytes.truncate(cut);
+            html = QString("<p><i>Показан первый 1 МБ результата из %1 МБ.</i></p>").arg(file.size() / (1024 * 1024));
+        }
+        setHtml(decodeResultBytes(bytes.toStdString()) + html);
         emit downloadComplete();
     });
 }

@@ -17,6 +17,10 @@ public:
     // event loop, and then downloadComplete is emitted.
     void Navigate(const QString& path);
 
+    // Laying out text takes about 0.1 s a megabyte: beyond this the view shows
+    // the beginning and says how much there was, rather than freeze.
+    static constexpr qint64 maxShownBytes = 1024 * 1024;
+
     QVariant loadResource(int type, const QUrl& name) override;
 
 signals:

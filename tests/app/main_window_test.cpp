@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/result_view.h"
 #include "support/loopback_server.h"
+#include "support/event_loop_watch.h"
 #include "support/temp_dir.h"
 #include "support/window_fixture.h"
 
@@ -202,6 +203,27 @@ TEST_F(LookupTest, ResultFileIsShownAsUtf8OrWindows1251)
         waitForResultShown();
         EXPECT_EQ(view->toPlainText(), "Привет");
     }
+}
+
+TEST_F(LookupTest, HugeResultShowsItsBeginningWithoutFreezing)
+{
+    makeForm(nullptr);
+    auto* view = child<ResultView>("WebBrowser1");
+    fs::create_directory(scratchDir);
+    std::string huge = "<pre>";
+    while (huge.size() < 3 * 1024 * 1024)
+        huge += "строка результата\n";
+    writeFile(form->resultFile(), huge + "</pre>");
+    testing::EventLoopWatch watch;
+
+    view->Navigate(QString::fromStdString(form->resultFile().string()));
+    waitForResultShown();
+
+    const QString shown = view->toPlainText();
+    EXPECT_TRUE(shown.startsWith("строка результата\nстрока"));
+    EXPECT_TRUE(shown.endsWith("Показан первый 1 МБ результата из 3 МБ."));
+    EXPECT_LT(shown.size(), 600 * 1024);
+    EXPECT_LT(watch.longestGap(), 1500ms);
 }
 
 } // namespace
