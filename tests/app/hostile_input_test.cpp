@@ -22,23 +22,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::LoopbackServer;
-using testing::ServerConnection;
+using testing::answerWith;
+using testing::bodyOf;
 using testing::readFile;
 using testing::writeFile;
 namespace fs = std::filesystem;
-
-LoopbackServer::Script answerWith(std::string answer)
-{
-    return [answer](ServerConnection& connection) {
-        connection.readRequest();
-        connection.send(answer);
-    };
-}
-
-std::string bodyOf(const std::string& request)
-{
-    return request.substr(request.find("\r\n\r\n") + 4);
-}
 
 bool isHex(char c)
 {

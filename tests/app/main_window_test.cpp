@@ -22,27 +22,12 @@ using namespace std::chrono_literals;
 using namespace std::string_literals;
 using testing::LoopbackServer;
 using testing::ServerConnection;
+using testing::answerWith;
+using testing::bodyOf;
+using testing::requestLineOf;
 using testing::readFile;
 using testing::writeFile;
 namespace fs = std::filesystem;
-
-LoopbackServer::Script answerWith(std::string answer)
-{
-    return [answer](ServerConnection& connection) {
-        connection.readRequest();
-        connection.send(answer);
-    };
-}
-
-std::string bodyOf(const std::string& request)
-{
-    return request.substr(request.find("\r\n\r\n") + 4);
-}
-
-std::string requestLineOf(const std::string& request)
-{
-    return request.substr(0, request.find("\r\n"));
-}
 
 class LookupTest : public testing::WindowFixture {};
 

@@ -1,7 +1,7 @@
 #include "lookup/form_poster.h"
 #include "lookup/http_request.h"
 #include "support/loopback_server.h"
-#include "support/temp_dir.h"
+#include "support/poster_fixture.h"
 
 #include <QTimer>
 
@@ -16,18 +16,11 @@ namespace {
 using namespace std::chrono_literals;
 using testing::LoopbackServer;
 using testing::ServerConnection;
+using testing::answerWith;
 using testing::readFile;
 using testing::writeFile;
 
 const std::string okAnswer = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<pre>fine</pre>";
-
-LoopbackServer::Script answerWith(std::string answer)
-{
-    return [answer](ServerConnection& connection) {
-        connection.readRequest();
-        connection.send(answer);
-    };
-}
 
 std::string expectedRequest(const std::string& hostAndPath, const std::string& content,
                             std::optional<std::string_view> cookie = std::nullopt)
@@ -37,36 +30,7 @@ std::string expectedRequest(const std::string& hostAndPath, const std::string& c
     return buildRequestHead(to, content.size(), cookie) + content;
 }
 
-class FormPosterTest : public ::testing::Test {
-protected:
-    FormPosterTest()
-    {
-        poster.onSuccess = [this](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
-        poster.onFailure = [this](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
-        poster.limits.connect = 2s;
-        poster.limits.idle = 2s;
-        poster.limits.whole = 10s;
-        writeFile(requestFile, "domain=example&ext=ru");
-    }
-
-    // The error text of a post that must fail; no handler may have run.
-    std::string errorOf(const std::string& address)
-    {
-        try {
-            poster.post(address, requestFile);
-        } catch (const std::runtime_error& error) {
-            EXPECT_TRUE(outcomes.empty());
-            return error.what();
-        }
-        ADD_FAILURE() << "the post did not fail";
-        return {};
-    }
-
-    testing::TempWorkingDir workingDir;
-    std::string requestFile = (workingDir.path() / "post.dat").string();
-    FormPoster poster;
-    std::vector<std::string> outcomes;
-};
+class FormPosterTest : public testing::PosterFixture {};
 
 TEST_F(FormPosterTest, SendsTheRequestFileByteForByte)
 {

@@ -1,7 +1,7 @@
 #include "lookup/form_poster.h"
 #include "lookup/http_request.h"
 #include "support/loopback_server.h"
-#include "support/temp_dir.h"
+#include "support/poster_fixture.h"
 #include "support/test_tls.h"
 
 #include <gtest/gtest.h>
@@ -13,47 +13,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::LoopbackServer;
-using testing::ServerConnection;
+using testing::answerWith;
 using testing::tlsIdentity;
 
-const std::string form = "domain=example&ext=ru";
-
-LoopbackServer::Script answerWith(std::string answer)
-{
-    return [answer](ServerConnection& connection) {
-        connection.readRequest();
-        connection.send(answer);
-    };
-}
-
-class TlsTest : public ::testing::Test {
+class TlsTest : public testing::PosterFixture {
 protected:
-    TlsTest()
-    {
-        poster.onSuccess = [this](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
-        poster.onFailure = [this](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
-        poster.limits.connect = 3s;
-        poster.limits.idle = 3s;
-        poster.extraAuthorities = testing::testAuthority();
-        testing::writeFile(requestFile, form);
-    }
-
-    std::string errorOf(const std::string& address)
-    {
-        try {
-            poster.post(address, requestFile);
-        } catch (const std::runtime_error& error) {
-            EXPECT_TRUE(outcomes.empty());
-            return error.what();
-        }
-        ADD_FAILURE() << "the post did not fail";
-        return {};
-    }
-
-    testing::TempWorkingDir workingDir;
-    std::string requestFile = (workingDir.path() / "post.dat").string();
-    FormPoster poster;
-    std::vector<std::string> outcomes;
+    TlsTest() { poster.extraAuthorities = testing::testAuthority(); }
 };
 
 TEST_F(TlsTest, RequestIsTheSameBytesOverTls)

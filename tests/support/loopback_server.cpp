@@ -255,4 +255,22 @@ std::uint16_t closedPort()
     return ntohs(bound.sin_port);
 }
 
+LoopbackServer::Script answerWith(std::string answer)
+{
+    return [answer](ServerConnection& connection) {
+        connection.readRequest();
+        connection.send(answer);
+    };
+}
+
+std::string requestLineOf(const std::string& request)
+{
+    return request.substr(0, request.find("\r\n"));
+}
+
+std::string bodyOf(const std::string& request)
+{
+    return request.substr(request.find("\r\n\r\n") + 4);
+}
+
 } // namespace setezor::testing

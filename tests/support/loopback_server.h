@@ -98,4 +98,10 @@ private:
 // A loopback port on which nothing listens.
 std::uint16_t closedPort();
 
+// A script that reads the request and sends back `answer`.
+LoopbackServer::Script answerWith(std::string answer);
+// The parts of a recorded request.
+std::string requestLineOf(const std::string& request);
+std::string bodyOf(const std::string& request);
+
 } // namespace setezor::testing
