@@ -20,6 +20,10 @@ def millis(entry):
     return entry["real_time"] * scale
 
 
+def shown(ms):
+    return f"{ms * 1000:.2f} µs" if ms < 1 else f"{ms:.1f} ms"
+
+
 def size_name(size):
     return f"{size // MIB} MiB" if size >= MIB else f"{size // 1024} KiB"
 
@@ -30,7 +34,7 @@ def main(folder):
 
     def ratio_row(figure, ours, peer, peer_name, goal):
         ratio = ours / peer
-        rows.append((figure, f"{ours:.3f} ms", f"{peer_name} {peer:.3f} ms", f"{ratio:.2f}x",
+        rows.append((figure, shown(ours), f"{peer_name} {shown(peer)}", f"{ratio:.2f}x",
                      f"<= {goal}x", "yes" if ratio <= goal else "no"))
 
     for case in ("typical", "near_misses", "no_block"):
@@ -48,7 +52,7 @@ def main(folder):
     rows.append(("longest event loop gap, 256 MiB exchange", f"{gap:.0f} ms", "10 ms timer", "",
                  "<= 50 ms", "yes" if gap <= 50 else "no"))
     window, alone = millis(r["lookupInTheWindow/real_time"]), millis(r["exchangeAlone/real_time"])
-    rows.append(("lookup in the window, 16 KiB block", f"{window:.2f} ms", f"exchange alone {alone:.2f} ms",
+    rows.append(("lookup in the window, 16 KiB block", shown(window), f"exchange alone {shown(alone)}",
                  f"+{window - alone:.2f} ms", "<= +20 ms", "yes" if window - alone <= 20 else "no"))
     ours, peer = r["startUp/setezor/iterations:20/manual_time"], r["startUp/minimal_window/iterations:20/manual_time"]
     ratio_row("start-up to window shown", millis(ours), millis(peer), "empty Qt window", 1.3)

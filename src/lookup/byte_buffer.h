@@ -5,9 +5,9 @@
 
 namespace setezor {
 
-// A growable buffer of bytes, NUL bytes included. It grows with realloc, which
-// for large buffers moves pages instead of copying them: a big answer is never
-// copied while it arrives, so the window never stalls on a copy.
+// A growable buffer of bytes, NUL bytes included. A large buffer grows by
+// moving memory pages, never by copying its bytes: a big answer is not copied
+// while it arrives, so the window never stalls on a copy.
 class ByteBuffer {
 public:
     ByteBuffer() = default;
@@ -23,6 +23,8 @@ public:
     std::size_t size() const { return size_; }
 
 private:
+    void grow(std::size_t more);
+
     char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
