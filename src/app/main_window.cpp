@@ -50,16 +50,20 @@ TForm1::TForm1(DesktopSeams seams, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::applyDesign()
+// Where designed, unless that would put part of the window off the screen
+// (a small screen, or a large scale factor).
+void TForm1::placeOnScreen()
 {
-    // Where designed, unless that would put part of the window off the screen
-    // (a small screen, or a large scale factor).
     QRect placed(designedPosition, size());
     const QRect available = screen()->availableGeometry();
     placed.moveRight(std::min(placed.right(), available.right()));
     placed.moveBottom(std::min(placed.bottom(), available.bottom()));
     move(std::max(placed.left(), available.left()), std::max(placed.top(), available.top()));
+}
 
+void TForm1::applyDesign()
+{
+    placeOnScreen();
     ui->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ui->ComboBox1->setCurrentIndex(-1);
 
@@ -68,9 +72,9 @@ void TForm1::applyDesign()
     ui->Label13->setText(homeSite);
     ui->Label15->setText(QString::fromStdString(seams_.links.supportMail));
     QLabel* const names[] = {ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20,
-                                   ui->Label21, ui->Label22, ui->Label23, ui->Label24};
+                             ui->Label21, ui->Label22, ui->Label23, ui->Label24};
     QLabel* const goToSite[] = {ui->Label27, ui->Label36, ui->Label37, ui->Label38, ui->Label39,
-                                      ui->Label40, ui->Label41, ui->Label42, ui->Label43};
+                                ui->Label40, ui->Label41, ui->Label42, ui->Label43};
     for (std::size_t row = 0; row < providers.size(); ++row) {
         const QString name = QString::fromUtf8(providers[row].name.data(), providers[row].name.size());
         names[row]->setText(name);
@@ -121,7 +125,7 @@ void TForm1::runLookup(const LookupCommand& command)
     writeRequestFile(requestFile(), command.formBody);
     NMHTTP1.post(command.formAddress, requestFile());
     ui->PageControl1->setCurrentIndex(1);
-    std::error_code ignored;
+    std::error_code ignored; // deletions are best-effort: a missing file is no error
     if (command.deletesRequestFile)
         std::filesystem::remove(requestFile(), ignored);
     Memo1.setText(extractPreBlock(Memo1.text()));

@@ -65,6 +65,7 @@ public:
 private:
     using Handler = void (TForm1::*)();
 
+    void placeOnScreen();
     void applyDesign();
     void bindHandlers();
     void bindLinkLabels();
