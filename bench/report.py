@@ -8,10 +8,20 @@ MIB = 1024 * 1024
 
 
 def load(folder):
+    """Each benchmark's median time, with the worst of its repetitions' counters."""
     results = {}
+    worst = {}
     for file in Path(folder).glob("*.json"):
         for entry in json.loads(file.read_text())["benchmarks"]:
-            results[entry["name"]] = entry
+            name = entry["run_name"]
+            if entry.get("aggregate_name") == "median":
+                results[name] = entry
+            elif entry.get("run_type") == "iteration":
+                for counter in ("longest_gap_ms", "peak_rss_mb"):
+                    if counter in entry:
+                        worst.setdefault(name, {})[counter] = max(worst.get(name, {}).get(counter, 0), entry[counter])
+    for name, counters in worst.items():
+        results[name].update(counters)
     return results
 
 
