@@ -9,9 +9,6 @@
 namespace setezor {
 
 #if defined(__x86_64__)
-std::size_t findFirstTagAvx2(std::string_view text, std::string_view tag);
-std::size_t findLastTagAvx2(std::string_view text, std::string_view tag, std::size_t from);
-
 namespace {
 
 struct Sse2Block {
@@ -32,14 +29,24 @@ const bool hasAvx2 = __builtin_cpu_supports("avx2");
 
 } // namespace
 
+std::size_t findFirstTagSse2(std::string_view text, std::string_view tag)
+{
+    return scanForward<Sse2Block>(text, tag);
+}
+
+std::size_t findLastTagSse2(std::string_view text, std::string_view tag, std::size_t from)
+{
+    return scanBackward<Sse2Block>(text, tag, from);
+}
+
 std::size_t findFirstTag(std::string_view text, std::string_view tag)
 {
-    return hasAvx2 ? findFirstTagAvx2(text, tag) : scanForward<Sse2Block>(text, tag);
+    return hasAvx2 ? findFirstTagAvx2(text, tag) : findFirstTagSse2(text, tag);
 }
 
 std::size_t findLastTag(std::string_view text, std::string_view tag, std::size_t from)
 {
-    return hasAvx2 ? findLastTagAvx2(text, tag, from) : scanBackward<Sse2Block>(text, tag, from);
+    return hasAvx2 ? findLastTagAvx2(text, tag, from) : findLastTagSse2(text, tag, from);
 }
 
 #else
