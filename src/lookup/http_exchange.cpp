@@ -99,9 +99,7 @@ void HttpExchange::resolve(const std::string& host, std::uint16_t port)
 {
     const QString name = QString::fromStdString(host);
     if (const QHostAddress literal(name); !literal.isNull()) {
-        sockaddr_storage address;
-        const socklen_t length = toSocketAddress(literal, port, address);
-        connectTo(address, length);
+        connectTo(literal, port);
         return;
     }
     hostLookupId_ = QHostInfo::lookupHost(name, &loop_, [this, port](const QHostInfo& info) {
@@ -111,21 +109,21 @@ void HttpExchange::resolve(const std::string& host, std::uint16_t port)
             fail("Null Remote Address");
             return;
         }
-        sockaddr_storage address;
-        const socklen_t length = toSocketAddress(*found, port, address);
-        connectTo(address, length);
+        connectTo(*found, port);
     });
 }
 
-void HttpExchange::connectTo(const sockaddr_storage& address, socklen_t length)
+void HttpExchange::connectTo(const QHostAddress& host, std::uint16_t port)
 {
+    sockaddr_storage address;
+    const socklen_t length = toSocketAddress(host, port, address);
     fd_ = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd_ == -1) {
         fail(socketErrorMessage(errno));
         return;
     }
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), length) != 0 && errno != EINPROGRESS) {
-        fail(isConnectFailure(errno) ? "Connection Failed" : socketErrorMessage(errno));
+        fail(connectErrorMessage(errno));
         return;
     }
     writer_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
@@ -139,7 +137,7 @@ void HttpExchange::onWritable()
         socklen_t size = sizeof(error);
         getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size);
         if (error != 0) {
-            fail(isConnectFailure(error) ? "Connection Failed" : socketErrorMessage(error));
+            fail(connectErrorMessage(error));
             return;
         }
         if (secure_) {
@@ -171,9 +169,7 @@ void HttpExchange::onReadable()
     for (int piece = 0; piece < piecesPerWakeUp && !done_; ++piece) {
         const ssize_t n = recv(fd_, receiveBuffer_.data(), receiveBuffer_.size(), 0);
         if (n > 0) {
-            idleTimer_.start(limits_.idle);
-            answer_.feed(std::string_view(receiveBuffer_.data(), static_cast<std::size_t>(n)));
-            deliverHeaderOnce();
+            received(static_cast<std::size_t>(n));
         } else if (n == 0) {
             endOfAnswer();
         } else if (errno == EAGAIN) {
@@ -239,10 +235,16 @@ void HttpExchange::readOverTls()
         const qint64 n = tls_->read(receiveBuffer_.data(), static_cast<qint64>(receiveBuffer_.size()));
         if (n <= 0)
             return;
-        idleTimer_.start(limits_.idle);
-        answer_.feed(std::string_view(receiveBuffer_.data(), static_cast<std::size_t>(n)));
-        deliverHeaderOnce();
+        received(static_cast<std::size_t>(n));
     }
+}
+
+// The first `bytes` of the receive buffer have arrived, over either socket.
+void HttpExchange::received(std::size_t bytes)
+{
+    idleTimer_.start(limits_.idle);
+    answer_.feed(std::string_view(receiveBuffer_.data(), bytes));
+    deliverHeaderOnce();
 }
 
 void HttpExchange::endOfAnswer()

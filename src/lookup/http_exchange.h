@@ -4,13 +4,12 @@
 #include "response_parser.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
-
-#include <sys/socket.h>
 
 #include <chrono>
 #include <functional>
@@ -48,12 +47,13 @@ public:
 
 private:
     void resolve(const std::string& host, std::uint16_t port);
-    void connectTo(const sockaddr_storage& address, socklen_t length);
+    void connectTo(const QHostAddress& host, std::uint16_t port);
     void onWritable();
     void onReadable();
     void startTls();
     void sendOverTls();
     void readOverTls();
+    void received(std::size_t bytes);
     void endOfAnswer();
     void deliverHeaderOnce();
     void guarded(const std::function<void()>& step);

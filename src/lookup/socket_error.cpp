@@ -12,7 +12,7 @@ std::string socketErrorMessage(int error)
     return "Unknown Error No. " + std::to_string(error);
 }
 
-bool isConnectFailure(int error)
+std::string connectErrorMessage(int error)
 {
     switch (error) {
     case ECONNREFUSED:
@@ -21,9 +21,9 @@ bool isConnectFailure(int error)
     case EHOSTDOWN:
     case ENETDOWN:
     case ETIMEDOUT:
-        return true;
+        return "Connection Failed";
     default:
-        return false;
+        return socketErrorMessage(error);
     }
 }
 

@@ -8,7 +8,8 @@ namespace setezor {
 // "Unknown Error No. " and the number when the system has no text for it.
 std::string socketErrorMessage(int error);
 
-// Refused or unreachable: the connection could not be made at all.
-bool isConnectFailure(int error);
+// An error while connecting: "Connection Failed" when the host refused or
+// could not be reached, else as socketErrorMessage.
+std::string connectErrorMessage(int error);
 
 } // namespace setezor
