@@ -50,7 +50,8 @@ void ours(benchmark::State& state)
     Exchange exchange(size);
     FormPoster poster;
     std::size_t received = 0;
-    poster.onSuccess = [&](ByteBuffer body) { received = body.size(); };
+    // Reading the body is part of the work: a lookup saves and searches it.
+    poster.onSuccess = [&](ByteBuffer body) { received = body.view().size(); };
     std::chrono::milliseconds longestGap{0};
     for (auto _ : state) {
         testing::EventLoopWatch watch;

@@ -1,35 +1,17 @@
 #include "byte_buffer.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <cerrno>
 #include <new>
 #include <utility>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace setezor {
 
 namespace {
 
-// From this size on the buffer is a mapping of its own, which grows by moving
-// pages (mremap) rather than by copying bytes. Below it, the heap serves.
-constexpr std::size_t mappedFrom = std::size_t{1} << 20;
-
-char* mapped(std::size_t capacity)
-{
-    void* memory = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED)
-        throw std::bad_alloc();
-    return static_cast<char*>(memory);
-}
-
-void release(char* data, std::size_t capacity)
-{
-    if (capacity >= mappedFrom)
-        munmap(data, capacity);
-    else
-        std::free(data);
-}
+constexpr std::size_t fileFrom = std::size_t{1} << 20;
 
 } // namespace
 
@@ -39,62 +21,102 @@ ByteBuffer::ByteBuffer(std::string_view bytes)
 }
 
 ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr))
+    : heap_(std::move(other.heap_))
+    , file_(std::exchange(other.file_, -1))
     , size_(std::exchange(other.size_, 0))
-    , capacity_(std::exchange(other.capacity_, 0))
+    , mapping_(std::exchange(other.mapping_, nullptr))
+    , mappedSize_(std::exchange(other.mappedSize_, 0))
 {
+    other.heap_.clear();
 }
 
 ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept
 {
     if (this != &other) {
-        release(data_, capacity_);
-        data_ = std::exchange(other.data_, nullptr);
+        release();
+        heap_ = std::move(other.heap_);
+        other.heap_.clear();
+        file_ = std::exchange(other.file_, -1);
         size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
+        mapping_ = std::exchange(other.mapping_, nullptr);
+        mappedSize_ = std::exchange(other.mappedSize_, 0);
     }
     return *this;
 }
 
 ByteBuffer::~ByteBuffer()
 {
-    release(data_, capacity_);
+    release();
 }
 
 void ByteBuffer::append(std::string_view bytes)
 {
     if (bytes.empty())
         return;
-    if (bytes.size() > capacity_ - size_)
-        grow(bytes.size());
-    std::memcpy(data_ + size_, bytes.data(), bytes.size());
+    if (file_ < 0 && bytes.size() >= fileFrom - size_)
+        moveToFile();
+    if (file_ < 0)
+        heap_.append(bytes);
+    else
+        writeToFile(bytes);
     size_ += bytes.size();
 }
 
-void ByteBuffer::grow(std::size_t more)
+std::string_view ByteBuffer::view() const
 {
-    std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_;
-    while (capacity - size_ < more)
-        capacity *= 2;
-
-    char* grown = nullptr;
-    if (capacity < mappedFrom) {
-        grown = static_cast<char*>(std::realloc(data_, capacity));
-        if (!grown)
+    if (file_ < 0)
+        return heap_;
+    if (mappedSize_ != size_) {
+        unmap();
+        // Every reader goes through the whole answer, so its pages are
+        // mapped at once rather than one fault at a time.
+        void* mapping = mmap(nullptr, size_, PROT_READ, MAP_SHARED | MAP_POPULATE, file_, 0);
+        if (mapping == MAP_FAILED)
             throw std::bad_alloc();
-    } else if (capacity_ < mappedFrom) {
-        grown = mapped(capacity);
-        if (size_ > 0)
-            std::memcpy(grown, data_, size_);
-        std::free(data_);
-    } else {
-        void* moved = mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED)
-            throw std::bad_alloc();
-        grown = static_cast<char*>(moved);
+        mapping_ = static_cast<const char*>(mapping);
+        mappedSize_ = size_;
     }
-    data_ = grown;
-    capacity_ = capacity;
+    return {mapping_, size_};
+}
+
+void ByteBuffer::moveToFile()
+{
+    file_ = memfd_create("setezor-answer", MFD_CLOEXEC);
+    if (file_ < 0)
+        throw std::bad_alloc();
+    writeToFile(heap_);
+    std::string().swap(heap_);
+}
+
+void ByteBuffer::writeToFile(std::string_view bytes)
+{
+    unmap();
+    while (!bytes.empty()) {
+        const ssize_t written = write(file_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw std::bad_alloc();
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void ByteBuffer::unmap() const
+{
+    if (mapping_)
+        munmap(const_cast<char*>(mapping_), mappedSize_);
+    mapping_ = nullptr;
+    mappedSize_ = 0;
+}
+
+void ByteBuffer::release()
+{
+    unmap();
+    if (file_ >= 0)
+        close(file_);
+    file_ = -1;
+    size_ = 0;
+    heap_.clear();
 }
 
 } // namespace setezor

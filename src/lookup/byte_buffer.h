@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace setezor {
 
-// A growable buffer of bytes, NUL bytes included. A large buffer grows by
-// moving memory pages, never by copying its bytes: a big answer is not copied
-// while it arrives, so the window never stalls on a copy.
+// A growable buffer of bytes, NUL bytes included. From 1 MiB on the bytes go
+// into an anonymous in-memory file and are mapped only when read: the kernel
+// fills file pages without a page fault each, while first touches of fresh
+// process memory cost microseconds apiece on virtual machines (a 256 MiB
+// answer spent most of its time in them). A view stays valid until the next
+// append.
 class ByteBuffer {
 public:
     ByteBuffer() = default;
@@ -19,15 +23,20 @@ public:
     ~ByteBuffer();
 
     void append(std::string_view bytes);
-    std::string_view view() const { return {data_, size_}; }
+    std::string_view view() const;
     std::size_t size() const { return size_; }
 
 private:
-    void grow(std::size_t more);
+    void moveToFile();
+    void writeToFile(std::string_view bytes);
+    void unmap() const;
+    void release();
 
-    char* data_ = nullptr;
+    std::string heap_;
+    int file_ = -1;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
+    mutable const char* mapping_ = nullptr;
+    mutable std::size_t mappedSize_ = 0;
 };
 
 } // namespace setezor

@@ -81,7 +81,7 @@ TEST_F(WindowDesignTest, EveryCaptionFitsItsDesignedSize)
     const struct {
         const char* name;
         QRect designed;
-        bool centred;
+        bool centred = false;
     } labels[] = {
         {"Label1", {16, 32, 34, 13}},   {"Label7", {40, 56, 115, 13}},   {"Label2", {8, 32, 25, 13}},
         {"Label9", {68, 56, 97, 13}},   {"Label4", {40, 176, 187, 13}},  {"Label5", {232, 176, 37, 13}},

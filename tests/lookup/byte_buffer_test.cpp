@@ -18,6 +18,9 @@ TEST(ByteBuffer, KeepsEveryByteThroughGrowthAndMoves)
             bytes[i] = static_cast<char>(expected.size() + i);
         buffer.append(bytes);
         expected += bytes;
+        // A view taken between appends sees every byte so far.
+        EXPECT_EQ(buffer.view().size(), expected.size());
+        EXPECT_TRUE(buffer.view().substr(expected.size() - piece) == bytes);
     }
     buffer.append({});
     EXPECT_EQ(buffer.size(), expected.size());
