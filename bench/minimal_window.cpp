@@ -1,13 +1,20 @@
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
-// The peer of the start-up benchmark: a Qt Widgets program with one empty window.
+#include <cstring>
+
+// The peer of the start-up benchmark: a Qt Widgets program with one empty
+// window. With --caption the window shows one line of text, which is what
+// loads the font database: a reference for what any window with text pays.
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QWidget window;
     window.resize(536, 348);
+    if (argc > 1 && std::strcmp(argv[1], "--caption") == 0)
+        new QLabel("Сетезор", &window);
     window.show();
     QTimer::singleShot(0, &application, &QApplication::quit);
     return application.exec();

@@ -17,7 +17,7 @@ namespace {
 // Placed where designed, not centred; the form file only keeps the size.
 constexpr QPoint designedPosition{196, 106};
 
-// Labels take the size of their caption; centred ones keep their centre.
+// Captions take the size of their text; centred ones keep their centre.
 void sizeLabelsToCaptions(QWidget* window)
 {
     for (QLabel* label : window->findChildren<QLabel*>()) {
@@ -28,6 +28,10 @@ void sizeLabelsToCaptions(QWidget* window)
         label->adjustSize();
         if (label->alignment() & Qt::AlignHCenter)
             label->move(centre.x() - label->width() / 2, label->y());
+    }
+    for (LinkLabel* link : window->findChildren<LinkLabel*>()) {
+        link->ensurePolished();
+        link->adjustSize();
     }
 }
 
@@ -71,13 +75,14 @@ void TForm1::applyDesign()
     ui->Label8->setText(homeSite);
     ui->Label13->setText(homeSite);
     ui->Label15->setText(QString::fromStdString(seams_.links.supportMail));
-    QLabel* const names[] = {ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20,
+    // Row 1's name is a link, the others plain captions: both have a text property.
+    QWidget* const names[] = {ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20,
                              ui->Label21, ui->Label22, ui->Label23, ui->Label24};
-    QLabel* const goToSite[] = {ui->Label27, ui->Label36, ui->Label37, ui->Label38, ui->Label39,
+    LinkLabel* const goToSite[] = {ui->Label27, ui->Label36, ui->Label37, ui->Label38, ui->Label39,
                                 ui->Label40, ui->Label41, ui->Label42, ui->Label43};
     for (std::size_t row = 0; row < providers.size(); ++row) {
         const QString name = QString::fromUtf8(providers[row].name.data(), providers[row].name.size());
-        names[row]->setText(name);
+        names[row]->setProperty("text", name);
         goToSite[row]->setText("Перейти на сайт " + name);
     }
     sizeLabelsToCaptions(this);

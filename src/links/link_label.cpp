@@ -1,19 +1,78 @@
 #include "link_label.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+#include <mutex>
 
 namespace setezor {
 
-LinkLabel::LinkLabel(QWidget* parent)
-    : QLabel(parent)
+namespace {
+
+// Screen readers meet a link named by its caption, as with a text label.
+class AccessibleLinkLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleLinkLabel(LinkLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && own.isEmpty())
+            return static_cast<LinkLabel*>(widget())->text();
+        return own;
+    }
+};
+
+QAccessibleInterface* accessibleLinkLabel(const QString& className, QObject* object)
 {
+    if (className == QLatin1String("setezor::LinkLabel") && object->isWidgetType())
+        return new AccessibleLinkLabel(static_cast<LinkLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+LinkLabel::LinkLabel(QWidget* parent)
+    : QWidget(parent)
+{
+    static std::once_flag factoryInstalled;
+    std::call_once(factoryInstalled, [] { QAccessible::installFactory(accessibleLinkLabel); });
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void LinkLabel::setText(const QString& text)
+{
+    text_ = text;
+    updateGeometry();
+    update();
+}
+
+QSize LinkLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return fontMetrics().size(Qt::TextSingleLine, text_).grownBy(margins);
+}
+
+void LinkLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    // Draws what the style sheet gives the background (the focus colour).
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    QLabel::mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
@@ -27,7 +86,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event)
         emit clicked();
         break;
     default:
-        QLabel::keyPressEvent(event);
+        QWidget::keyPressEvent(event);
     }
 }
 

@@ -81,5 +81,18 @@ TEST_F(AccessibilityTest, LinkLabelsOpenWithEnterAndSpace)
     EXPECT_EQ(opened[1], "http://home.example/click.php");
 }
 
+TEST_F(AccessibilityTest, FocusedLinkShowsTheFocusColourAndReadsAsALink)
+{
+    QWidget* link = child<QWidget>("Label5");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+    EXPECT_EQ(accessible->role(), QAccessible::Link);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "ЗДЕСЬ");
+
+    const QColor focusColour("#dde6ff");
+    EXPECT_NE(link->grab().toImage().pixelColor(0, 0), focusColour);
+    link->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(link->grab().toImage().pixelColor(0, 0), focusColour);
+}
+
 } // namespace
 } // namespace setezor

@@ -1,3 +1,4 @@
+#include "links/link_label.h"
 #include "support/window_fixture.h"
 
 #include <QComboBox>
@@ -91,8 +92,8 @@ TEST_F(WindowDesignTest, EveryCaptionFitsItsDesignedSize)
         {"Label14", {72, 216, 405, 13}}, {"Label15", {192, 240, 156, 16}}, {"Label26", {184, 40, 83, 16}},
     };
     for (const auto& label : labels) {
-        const QLabel* shown = child<QLabel>(label.name);
-        if (shown->wordWrap()) {
+        const QWidget* shown = child<QWidget>(label.name);
+        if (shown->property("wordWrap").toBool()) {
             EXPECT_EQ(shown->geometry(), label.designed) << label.name;
             EXPECT_LE(shown->heightForWidth(label.designed.width()), label.designed.height()) << label.name;
             continue;
@@ -108,7 +109,9 @@ TEST_F(WindowDesignTest, EveryCaptionFitsItsDesignedSize)
 
 TEST_F(WindowDesignTest, NoCaptionOverlapsAnotherControl)
 {
-    for (const QLabel* label : form->findChildren<QLabel*>()) {
+    for (const QWidget* label : form->findChildren<QWidget*>()) {
+        if (!qobject_cast<const QLabel*>(label) && !qobject_cast<const LinkLabel*>(label))
+            continue;
         if (label->objectName().isEmpty() || label->objectName().startsWith("qt_"))
             continue;
         for (const QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

@@ -1,7 +1,6 @@
 #include "links/provider_table.h"
 #include "support/window_fixture.h"
 
-#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -17,7 +16,7 @@ protected:
     // Brings the label's page to the front and clicks the label's middle.
     void clickLabel(const char* name)
     {
-        QLabel* label = child<QLabel>(name);
+        QWidget* label = child<QWidget>(name);
         auto* pages = child<QTabWidget>("PageControl1");
         for (int page = 0; page < pages->count(); ++page)
             if (pages->widget(page)->isAncestorOf(label))
@@ -76,17 +75,18 @@ TEST_F(LinkLabelTest, ProviderRowsStandEvery24Pixels)
     const char* const names[] = {"Label16", "Label17", "Label18", "Label19", "Label20", "Label21", "Label22", "Label23", "Label24"};
     const char* const details[] = {"Label26", "Label28", "Label29", "Label30", "Label31", "Label32", "Label33", "Label34", "Label35"};
     const char* const goToSite[] = {"Label27", "Label36", "Label37", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43"};
+    const auto caption = [this](const char* name) { return child<QWidget>(name)->property("text").toString(); };
     for (int row = 0; row < 9; ++row) {
         const int y = 40 + 24 * row;
         const QString name = QString::fromUtf8(providers[row].name.data(), providers[row].name.size());
-        EXPECT_EQ(child<QLabel>(names[row])->pos(), QPoint(72, y));
-        EXPECT_EQ(child<QLabel>(names[row])->text(), name);
-        EXPECT_EQ(child<QLabel>(details[row])->pos(), QPoint(184, y));
-        EXPECT_EQ(child<QLabel>(details[row])->text(), "Подробнее...");
-        EXPECT_EQ(child<QLabel>(goToSite[row])->pos(), QPoint(288, y));
-        EXPECT_EQ(child<QLabel>(goToSite[row])->text(), "Перейти на сайт " + name);
-        EXPECT_EQ(child<QLabel>(details[row])->cursor().shape(), Qt::PointingHandCursor);
-        EXPECT_EQ(child<QLabel>(names[row])->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(child<QWidget>(names[row])->pos(), QPoint(72, y));
+        EXPECT_EQ(caption(names[row]), name);
+        EXPECT_EQ(child<QWidget>(details[row])->pos(), QPoint(184, y));
+        EXPECT_EQ(caption(details[row]), "Подробнее...");
+        EXPECT_EQ(child<QWidget>(goToSite[row])->pos(), QPoint(288, y));
+        EXPECT_EQ(caption(goToSite[row]), "Перейти на сайт " + name);
+        EXPECT_EQ(child<QWidget>(details[row])->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(child<QWidget>(names[row])->cursor().shape(), Qt::ArrowCursor);
     }
 }
 
