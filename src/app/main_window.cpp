@@ -18,9 +18,9 @@ namespace {
 constexpr QPoint designedPosition{196, 106};
 
 // Captions take the size of their text; centred ones keep their centre.
-void sizeLabelsToCaptions(QWidget* window)
+void sizeLabelsToCaptions(QWidget* page)
 {
-    for (QLabel* label : window->findChildren<QLabel*>()) {
+    for (QLabel* label : page->findChildren<QLabel*>()) {
         if (label->wordWrap())
             continue;
         label->ensurePolished();
@@ -29,7 +29,7 @@ void sizeLabelsToCaptions(QWidget* window)
         if (label->alignment() & Qt::AlignHCenter)
             label->move(centre.x() - label->width() / 2, label->y());
     }
-    for (LinkLabel* link : window->findChildren<LinkLabel*>()) {
+    for (LinkLabel* link : page->findChildren<LinkLabel*>()) {
         link->ensurePolished();
         link->adjustSize();
     }
@@ -77,15 +77,19 @@ void TForm1::applyDesign()
     ui->Label15->setText(QString::fromStdString(seams_.links.supportMail));
     // Row 1's name is a link, the others plain captions: both have a text property.
     QWidget* const names[] = {ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20,
-                             ui->Label21, ui->Label22, ui->Label23, ui->Label24};
+                              ui->Label21, ui->Label22, ui->Label23, ui->Label24};
     LinkLabel* const goToSite[] = {ui->Label27, ui->Label36, ui->Label37, ui->Label38, ui->Label39,
-                                ui->Label40, ui->Label41, ui->Label42, ui->Label43};
+                                   ui->Label40, ui->Label41, ui->Label42, ui->Label43};
     for (std::size_t row = 0; row < providers.size(); ++row) {
         const QString name = QString::fromUtf8(providers[row].name.data(), providers[row].name.size());
         names[row]->setProperty("text", name);
         goToSite[row]->setText("Перейти на сайт " + name);
     }
-    sizeLabelsToCaptions(this);
+    // A page's captions are measured when it is shown: measuring text loads
+    // its font, and the pages behind the first need three fonts of their own.
+    sizeLabelsToCaptions(ui->PageControl1->currentWidget());
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
+            [this] { sizeLabelsToCaptions(ui->PageControl1->currentWidget()); });
 }
 
 void TForm1::bindHandlers()

@@ -17,6 +17,14 @@ namespace {
 class WindowDesignTest : public testing::WindowFixture {
 protected:
     void SetUp() override { makeForm(nullptr); }
+
+    // Captions are measured when their page is shown.
+    void showEveryPage()
+    {
+        auto* pages = child<QTabWidget>("PageControl1");
+        for (int page = pages->count() - 1; page >= 0; --page)
+            pages->setCurrentIndex(page);
+    }
 };
 
 TEST_F(WindowDesignTest, StartsAsDesigned)
@@ -79,6 +87,7 @@ TEST_F(WindowDesignTest, ControlsStandWhereDesigned)
 // fixed caption must fit the size it was designed for.
 TEST_F(WindowDesignTest, EveryCaptionFitsItsDesignedSize)
 {
+    showEveryPage();
     const struct {
         const char* name;
         QRect designed;
@@ -109,6 +118,7 @@ TEST_F(WindowDesignTest, EveryCaptionFitsItsDesignedSize)
 
 TEST_F(WindowDesignTest, NoCaptionOverlapsAnotherControl)
 {
+    showEveryPage();
     for (const QWidget* label : form->findChildren<QWidget*>()) {
         if (!qobject_cast<const QLabel*>(label) && !qobject_cast<const LinkLabel*>(label))
             continue;
