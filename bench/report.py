@@ -64,18 +64,21 @@ def main(folder):
     window, alone = millis(r["lookupInTheWindow/real_time"]), millis(r["exchangeAlone/real_time"])
     rows.append(("lookup in the window, 16 KiB block", shown(window), f"exchange alone {shown(alone)}",
                  f"+{window - alone:.2f} ms", "<= +20 ms", "yes" if window - alone <= 20 else "no"))
-    ours, peer = r["startUp/setezor/iterations:20/manual_time"], r["startUp/minimal_window/iterations:20/manual_time"]
-    caption = r["startUp/one_caption_window/iterations:20/manual_time"]
-    ratio_row("start-up to window shown", millis(ours), millis(peer), "empty Qt window", 1.3)
-    memory = ours["peak_rss_mb"] / peer["peak_rss_mb"]
-    rows.append(("start-up peak memory", f"{ours['peak_rss_mb']:.1f} MiB", f"empty Qt window {peer['peak_rss_mb']:.1f} MiB",
-                 f"{memory:.2f}x", "<= 1.2x", "yes" if memory <= 1.2 else "no"))
+    starts = r["startUps/iterations:20"]
+
+    def start(program):
+        return starts[f"{program}_ms"], starts[f"{program}_peak_mb"]
+
+    (ours, ours_mb), (peer, peer_mb), (caption, caption_mb) = (
+        start("setezor"), start("minimal_window"), start("one_caption_window"))
+    ratio_row("start-up to window shown", ours, peer, "empty Qt window", 1.3)
+    rows.append(("start-up peak memory", f"{ours_mb:.1f} MiB", f"empty Qt window {peer_mb:.1f} MiB",
+                 f"{ours_mb / peer_mb:.2f}x", "<= 1.2x", "yes" if ours_mb / peer_mb <= 1.2 else "no"))
     # Not a goal: how much of the start-up figures any window with text pays.
-    rows.append(("(reference) one-caption Qt window, start-up", shown(millis(caption)),
-                 f"empty Qt window {shown(millis(peer))}", f"{millis(caption) / millis(peer):.2f}x", "", ""))
-    rows.append(("(reference) one-caption Qt window, peak memory", f"{caption['peak_rss_mb']:.1f} MiB",
-                 f"empty Qt window {peer['peak_rss_mb']:.1f} MiB", f"{caption['peak_rss_mb'] / peer['peak_rss_mb']:.2f}x",
-                 "", ""))
+    rows.append(("(reference) one-caption Qt window, start-up", shown(caption), f"empty Qt window {shown(peer)}",
+                 f"{caption / peer:.2f}x", "", ""))
+    rows.append(("(reference) one-caption Qt window, peak memory", f"{caption_mb:.1f} MiB",
+                 f"empty Qt window {peer_mb:.1f} MiB", f"{caption_mb / peer_mb:.2f}x", "", ""))
     peak = big["peak_rss_mb"] / 256
     rows.append(("peak memory, 256 MiB answer", f"{big['peak_rss_mb']:.0f} MiB", "body 256 MiB", f"{peak:.2f}x",
                  "<= 2.5x", "yes" if peak <= 2.5 else "no"))

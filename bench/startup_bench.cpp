@@ -1,46 +1,80 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <spawn.h>
+#include <stdexcept>
+#include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <vector>
 
 // Start-up from exec to the window shown, and the peak memory of it: the
 // program's start-up probe against a minimal Qt Widgets program, and that
-// program with one caption as a reference.
+// program with one caption as a reference. The three start in turn, so that
+// a change in the machine's load falls on all of them alike.
 
 extern char** environ;
 
 namespace {
 
-void startUp(benchmark::State& state, const char* program, const char* option)
+struct Program {
+    const char* name;
+    const char* path;
+    const char* option;
+};
+
+constexpr std::array programs = {
+    Program{"setezor", STARTUP_PROBE, nullptr},
+    Program{"minimal_window", MINIMAL_WINDOW, nullptr},
+    Program{"one_caption_window", MINIMAL_WINDOW, "--caption"},
+};
+
+struct Start {
+    double milliseconds;
+    long peakKib;
+};
+
+Start startOnce(const Program& program)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    long peakKib = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pid_t child = 0;
-        char* argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
-        if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            return;
-        }
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        peakKib = std::max(peakKib, usage.ru_maxrss);
-    }
-    state.counters["peak_rss_mb"] = static_cast<double>(peakKib) / 1024;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    char* argv[] = {const_cast<char*>(program.path), const_cast<char*>(program.option), nullptr};
+    if (posix_spawn(&child, program.path, nullptr, nullptr, argv, environ) != 0)
+        throw std::runtime_error(std::string("cannot start ") + program.path);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), usage.ru_maxrss};
 }
 
-BENCHMARK_CAPTURE(startUp, setezor, STARTUP_PROBE, nullptr)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(startUp, minimal_window, MINIMAL_WINDOW, nullptr)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(startUp, one_caption_window, MINIMAL_WINDOW, "--caption")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+void startUps(benchmark::State& state)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::array<std::vector<double>, programs.size()> times;
+    std::array<long, programs.size()> peakKib{};
+    for (auto _ : state) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const Start start = startOnce(programs[p]);
+            times[p].push_back(start.milliseconds);
+            peakKib[p] = std::max(peakKib[p], start.peakKib);
+        }
+    }
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        state.counters[std::string(programs[p].name) + "_ms"] = median(times[p]);
+        state.counters[std::string(programs[p].name) + "_peak_mb"] = static_cast<double>(peakKib[p]) / 1024;
+    }
+}
+
+BENCHMARK(startUps)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
