@@ -86,7 +86,7 @@ void TForm1::applyDesign()
         goToSite[row]->setText("Перейти на сайт " + name);
     }
     // A page's captions are measured when it is shown: measuring text loads
-    // its font, and the pages behind the first need three fonts of their own.
+    // its font, and the pages behind the first use fonts of their own.
     sizeLabelsToCaptions(ui->PageControl1->currentWidget());
     connect(ui->PageControl1, &QTabWidget::currentChanged, this,
             [this] { sizeLabelsToCaptions(ui->PageControl1->currentWidget()); });
