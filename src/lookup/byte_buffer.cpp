@@ -21,13 +21,8 @@ ByteBuffer::ByteBuffer(std::string_view bytes)
 }
 
 ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
-    : heap_(std::move(other.heap_))
-    , file_(std::exchange(other.file_, -1))
-    , size_(std::exchange(other.size_, 0))
-    , mapping_(std::exchange(other.mapping_, nullptr))
-    , mappedSize_(std::exchange(other.mappedSize_, 0))
 {
-    other.heap_.clear();
+    *this = std::move(other);
 }
 
 ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept
