@@ -8,7 +8,7 @@ namespace setezor {
 
 void ResponseBuffer::saveToFile(const std::filesystem::path& file) const
 {
-    const auto failure = replaceFileContent(file, text_.view(), Links::Refuse);
+    const auto failure = replaceFileContent(file, text_.view());
     if (!failure)
         return;
     if (failure->step == WriteStep::Open)

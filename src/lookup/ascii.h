@@ -26,6 +26,24 @@ constexpr bool startsWithIgnoringCase(std::string_view text, std::string_view pr
     return text.size() >= prefix.size() && equalIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
+// Bytes that would end or bend a header line: below 0x20, and DEL.
+constexpr bool hasControlBytes(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+constexpr std::string_view trimSpaces(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
 inline std::string toAsciiLower(std::string_view text)
 {
     std::string result(text);

@@ -2,6 +2,7 @@
 
 #include "ascii.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace setezor {
@@ -19,9 +20,22 @@ Outcome outcomeOf(int status, const std::optional<std::string>& location)
 
 namespace {
 
+// "scheme://..." where the scheme is letters, digits, "+", "-" and "." after
+// a first letter; "://" later on, in a path or a query, makes no address absolute.
+bool isAbsolute(std::string_view location)
+{
+    const std::size_t end = location.find("://");
+    if (end == std::string_view::npos || end == 0 || !std::isalpha(static_cast<unsigned char>(location[0])))
+        return false;
+    for (const char c : location.substr(0, end))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
 FormAddress resolve(const FormAddress& from, std::string_view location)
 {
-    if (location.find("://") != std::string_view::npos)
+    if (isAbsolute(location))
         return parseFormAddress(location);
     if (location.starts_with("//"))
         return parseFormAddress(from.scheme() + ":" + std::string(location));
@@ -39,6 +53,9 @@ std::string originOf(const FormAddress& address)
 
 FormAddress followLocation(const FormAddress& from, std::string_view location)
 {
+    // It becomes the next request line and Host line: nothing may end or bend them.
+    if (hasControlBytes(location))
+        throw std::runtime_error("Refusing a redirect to an address with control characters");
     FormAddress to = resolve(from, location);
     if (from.secure && !to.secure)
         throw std::runtime_error("Refusing a redirect from HTTPS to plain HTTP: " + std::string(location));
@@ -47,7 +64,8 @@ FormAddress followLocation(const FormAddress& from, std::string_view location)
 
 void CookieJar::remember(int status, const FormAddress& from, const std::optional<std::string>& setCookie)
 {
-    if (status >= 300 && status <= 398 && setCookie)
+    // It becomes the next request's Cookie line: nothing may end or bend it.
+    if (status >= 300 && status <= 398 && setCookie && !hasControlBytes(*setCookie))
         byOrigin_[originOf(from)] = *setCookie;
 }
 

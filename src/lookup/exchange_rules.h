@@ -21,9 +21,11 @@ inline constexpr int maxRedirects = 10;
 
 // The address a Location value leads to from the address that answered it.
 // A redirect from https to http is refused: it would send the form in the clear.
+// So is a Location holding control bytes. Throws std::runtime_error.
 FormAddress followLocation(const FormAddress& from, std::string_view location);
 
 // Cookies set on redirects, each sent back only to the host and scheme that set it.
+// One holding control bytes is not kept.
 class CookieJar {
 public:
     void remember(int status, const FormAddress& from, const std::optional<std::string>& setCookie);

@@ -3,7 +3,9 @@
 #include "http_request.h"
 #include "scratch_files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -61,13 +63,18 @@ void FormPoster::post(const std::string& formAddress, const std::string& request
     const BusyScope busy(busy_);
     const std::string content = readRequestFile(requestFile);
     const auto writeHeaderFile = [this](const std::string& header) {
-        if (replaceFileContent(headerFile, header, Links::Follow))
+        if (replaceFileContent(headerFile, header))
             throw std::runtime_error("Cannot create file " + headerFile);
     };
 
+    // One time limit for the whole post: each round gets what is left of it.
+    const auto deadline = std::chrono::steady_clock::now() + limits.whole;
+    ExchangeLimits round = limits;
     FormAddress to = parseFormAddress(formAddress);
     for (int redirects = 0;; ++redirects) {
-        HttpExchange exchange(limits, extraAuthorities, writeHeaderFile);
+        round.whole = std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                 deadline - std::chrono::steady_clock::now()));
+        HttpExchange exchange(round, extraAuthorities, writeHeaderFile);
         ResponseParser& answer =
             exchange.run(to, buildRequestHead(to, content.size(), cookies_.cookieFor(to)) + content);
         cookies_.remember(answer.status(), to, answer.setCookie());

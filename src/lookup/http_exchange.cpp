@@ -184,9 +184,14 @@ void HttpExchange::startTls()
 {
     writer_.reset();
     tls_ = std::make_unique<QSslSocket>();
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(extraAuthorities_);
-    tls_->setSslConfiguration(configuration);
+    // Left alone, the default configuration looks up the system's authorities
+    // as certificates need them; adding any list to it ends that look-up, so
+    // extra authorities come with the whole system store.
+    if (!extraAuthorities_.isEmpty()) {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraAuthorities_);
+        tls_->setSslConfiguration(configuration);
+    }
     // The name checked against the certificate, and sent as the server name.
     tls_->setPeerVerifyName(QString::fromStdString(host_));
     if (!tls_->setSocketDescriptor(fd_)) {

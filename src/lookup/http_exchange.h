@@ -24,7 +24,7 @@ namespace setezor {
 struct ExchangeLimits {
     std::chrono::milliseconds connect{30'000}; // resolving the host and connecting
     std::chrono::milliseconds idle{60'000};    // between two bytes sent or received
-    std::chrono::milliseconds whole{300'000};  // the whole exchange
+    std::chrono::milliseconds whole{300'000};  // the whole post, redirects included
     ResponseLimits response;
 };
 

@@ -29,11 +29,22 @@ std::int16_t statusOf(std::string_view statusLine)
     return static_cast<std::int16_t>(value);
 }
 
-std::optional<std::string> valueAfter(std::string_view line, std::string_view name)
+// The value of a "Name: value" line when it has that name, spaces around it trimmed.
+std::optional<std::string_view> valueOf(std::string_view line, std::string_view name)
 {
-    if (!startsWithIgnoringCase(line, name))
+    if (!startsWithIgnoringCase(line, name) || line.substr(name.size(), 1) != ":")
         return std::nullopt;
-    return std::string(line.substr(name.size()));
+    return trimSpaces(line.substr(name.size() + 1));
+}
+
+std::optional<std::uint64_t> lengthOf(std::string_view digits)
+{
+    std::uint64_t value = 0;
+    const auto* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || error != std::errc{} || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -86,19 +97,24 @@ void ResponseParser::endLine(std::size_t terminatorSize)
         headerComplete_ = true;
         return;
     }
-    if (auto value = valueAfter(line, "location: "))
-        location_ = std::move(value);
-    else if (auto cookie = valueAfter(line, "set-cookie: "))
-        setCookie_ = std::move(cookie);
+    if (const auto location = valueOf(line, "location"))
+        location_ = std::string(*location);
+    else if (const auto cookie = valueOf(line, "set-cookie"))
+        setCookie_ = std::string(*cookie);
+    else if (const auto length = valueOf(line, "content-length"))
+        contentLength_ = lengthOf(*length);
 }
 
 void ResponseParser::finish()
 {
-    if (headerComplete_)
-        return;
-    if (lineStart_ < header_.size())
-        endLine(0);
-    headerComplete_ = true;
+    if (!headerComplete_) {
+        if (lineStart_ < header_.size())
+            endLine(0);
+        headerComplete_ = true;
+    }
+    if (contentLength_ && body_.size() < *contentLength_)
+        throw std::runtime_error("Connection closed after " + std::to_string(body_.size()) + " of "
+                                 + std::to_string(*contentLength_) + " bytes");
 }
 
 } // namespace setezor

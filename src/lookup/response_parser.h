@@ -19,8 +19,9 @@ struct ResponseLimits {
 
 // Reads an HTTP/1.0 answer fed in pieces of any size, as they arrive.
 // The first line is the status line; header lines follow up to an empty line
-// or the close of the connection; every later byte is body. Content-Length
-// is not used and no transfer coding is undone.
+// or the close of the connection; every later byte is body, up to the close.
+// No transfer coding is undone. A Content-Length only tells a cut-off answer
+// from a whole one: more bytes than announced are all kept.
 class ResponseParser {
 public:
     explicit ResponseParser(ResponseLimits limits = {});
@@ -28,6 +29,7 @@ public:
     // Throws std::runtime_error when a limit is exceeded.
     void feed(std::string_view bytes);
     // The server closed the connection: this also ends an unfinished header.
+    // Throws std::runtime_error when fewer body bytes came than were announced.
     void finish();
 
     bool headerComplete() const { return headerComplete_; }
@@ -35,7 +37,7 @@ public:
     std::int16_t status() const { return status_; }
     // The status line and header lines exactly as received, terminators included.
     const std::string& headerText() const { return header_; }
-    // Values of the last "Location: " and "Set-Cookie: " lines.
+    // Values of the last "Location:" and "Set-Cookie:" lines, spaces trimmed.
     const std::optional<std::string>& location() const { return location_; }
     const std::optional<std::string>& setCookie() const { return setCookie_; }
     ByteBuffer& body() { return body_; }
@@ -52,6 +54,7 @@ private:
     std::int16_t status_ = 0;
     std::optional<std::string> location_;
     std::optional<std::string> setCookie_;
+    std::optional<std::uint64_t> contentLength_;
     ByteBuffer body_;
 };
 

@@ -47,6 +47,7 @@ std::string ioErrorMessage(int error)
     case EROFS:
     case ELOOP:
     case EISDIR:
+    case ENXIO: // a pipe with nobody reading it
         return "File access denied";
     case ENOSPC:
     case EDQUOT:
@@ -56,13 +57,18 @@ std::string ioErrorMessage(int error)
     }
 }
 
-std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file,
-                                               std::string_view content, Links links)
+std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file, std::string_view content)
 {
-    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | noFollow, 0600);
+    // A planted link is not followed and a planted pipe does not block;
+    // only a regular file is written.
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return WriteFailure{WriteStep::Open, errno};
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return WriteFailure{WriteStep::Open, EACCES};
+    }
     for (std::size_t written = 0; written < content.size();) {
         const ssize_t n = write(fd, content.data() + written, content.size() - written);
         if (n < 0 && errno == EINTR)
@@ -81,7 +87,7 @@ std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file
 
 void writeRequestFile(const std::filesystem::path& file, std::string_view content)
 {
-    if (const auto failure = replaceFileContent(file, content, Links::Refuse))
+    if (const auto failure = replaceFileContent(file, content))
         throw std::runtime_error(ioErrorMessage(failure->error));
 }
 

@@ -25,10 +25,9 @@ struct WriteFailure {
 };
 
 // Replaces the whole content of `file` (created with mode 0600 when new).
-// Scratch files are never written through a symbolic link planted in their place.
-enum class Links { Follow, Refuse };
-std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file,
-                                               std::string_view content, Links links);
+// Scratch files are never written through a symbolic link planted in their
+// place, nor into a pipe or a device: only a regular file is written.
+std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file, std::string_view content);
 
 // Writes the request file; any failure throws with ioErrorMessage's text.
 void writeRequestFile(const std::filesystem::path& file, std::string_view content);

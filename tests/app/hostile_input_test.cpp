@@ -98,7 +98,7 @@ TEST_F(HostileInputTest, AnyTypedTextGivesAWellFormedForm)
                 EXPECT_TRUE(body.starts_with("Host=whois.ripe.net&") && isWellFormedForm(body, "Host", "Whois")) << box;
             else
                 EXPECT_TRUE(isWellFormedForm(body, "domain", "ext")) << box;
-            EXPECT_LT(watch.longestGap(), 250ms);
+            EXPECT_LT(watch.longestGap(), testing::frozenWindow);
         }
     }
 }

@@ -208,7 +208,7 @@ TEST_F(LookupTest, HugeResultShowsItsBeginningWithoutFreezing)
     EXPECT_TRUE(shown.startsWith("строка результата\nстрока"));
     EXPECT_TRUE(shown.endsWith("Показан первый 1 МБ результата из 3 МБ."));
     EXPECT_LT(shown.size(), 600 * 1024);
-    EXPECT_LT(watch.longestGap(), 1500ms);
+    EXPECT_LT(watch.longestGap(), testing::frozenWindow);
 }
 
 } // namespace

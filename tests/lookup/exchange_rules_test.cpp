@@ -46,6 +46,9 @@ TEST(FollowLocation, ResolvesAgainstTheAnsweringServer)
         {"/abs/path", {"svc.example", 8080, "/abs/path"}},
         {"whois.cgi", {"svc.example", 8080, "/whois.cgi"}},
         {"a/b", {"svc.example", 8080, "/a/b"}},
+        {"/login?next=http://x/", {"svc.example", 8080, "/login?next=http://x/"}},
+        {"go?to=https://y/", {"svc.example", 8080, "/go?to=https://y/"}},
+        {"HTTP://upper.example/u", {"upper.example", 80, "/u"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(followLocation(from, c.location), c.to) << c.location;
@@ -58,6 +61,29 @@ TEST(FollowLocation, StaysOnTlsOnceThere)
     EXPECT_EQ(followLocation(from, "/next"), (FormAddress{"svc.example", 443, "/next", true}));
     EXPECT_EQ(followLocation(from, "//cdn.example/x"), (FormAddress{"cdn.example", 443, "/x", true}));
     EXPECT_THROW(followLocation(from, "http://svc.example/next"), std::runtime_error);
+}
+
+TEST(FollowLocation, RefusesControlBytesAndOtherSchemes)
+{
+    const FormAddress from{"svc.example", 80, "/form"};
+    const struct {
+        std::string location;
+        const char* message;
+    } cases[] = {
+        {"/x\rX-Injected: yes", "Refusing a redirect to an address with control characters"},
+        {std::string("http://127.0.0.1\0evil:81/x", 26), "Refusing a redirect to an address with control characters"},
+        {"/x\ty", "Refusing a redirect to an address with control characters"},
+        {"/x\x7f", "Refusing a redirect to an address with control characters"},
+        {"ftp://files.example/x", "Not an http address: ftp://files.example/x"},
+    };
+    for (const auto& c : cases) {
+        try {
+            followLocation(from, c.location);
+            ADD_FAILURE() << c.location << " was followed";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.message) << c.location;
+        }
+    }
 }
 
 TEST(CookieJar, SendsARedirectsCookieOnlyToItsOwnHost)
@@ -79,6 +105,11 @@ TEST(CookieJar, SendsARedirectsCookieOnlyToItsOwnHost)
     jar.remember(302, {"b.example", 443, "/", true}, std::string("secret=1"));
     EXPECT_EQ(jar.cookieFor({"b.example", 443, "/", true}), "secret=1");
     EXPECT_EQ(jar.cookieFor(b), std::nullopt);
+
+    // Control bytes would end or bend the Cookie line: such a cookie is dropped.
+    for (const std::string& bad : {std::string("t=1\rX-Injected: yes"), std::string("t=1\0x", 5), std::string("t=\x7f")})
+        jar.remember(302, a, bad);
+    EXPECT_EQ(jar.cookieFor(a), "s=2");
 }
 
 TEST(SocketErrorMessage, NumberColonText)

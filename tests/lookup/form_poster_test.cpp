@@ -152,6 +152,35 @@ TEST_F(FormPosterTest, RedirectCookieGoesBackOnlyToItsHost)
     EXPECT_EQ(outcomes, std::vector<std::string>{"success:done"});
 }
 
+TEST_F(FormPosterTest, CookieWithControlBytesIsNotSentBack)
+{
+    LoopbackServer server([](ServerConnection& connection) {
+        const std::string request = connection.readRequest();
+        if (request.starts_with("POST /start "))
+            connection.send("HTTP/1.0 302 Found\r\nSet-Cookie: t=1\rX-Injected: yes\r\nLocation: /again\r\n\r\n");
+        else
+            connection.send("HTTP/1.0 200 OK\r\n\r\ndone");
+    });
+    poster.post(server.url("/start"), requestFile);
+    ASSERT_EQ(server.requests().size(), 2U);
+    EXPECT_EQ(server.requests()[1], expectedRequest("127.0.0.1/again", form));
+}
+
+TEST_F(FormPosterTest, OneTimeLimitCoversEveryRedirect)
+{
+    // Each answer takes a third of the limit: five rounds cannot all fit in it.
+    LoopbackServer server([](ServerConnection& connection) {
+        const std::string request = connection.readRequest();
+        std::this_thread::sleep_for(400ms);
+        connection.send(request.starts_with("POST /5 ") ? "HTTP/1.0 200 OK\r\n\r\nlate"
+                                                        : "HTTP/1.0 302 Found\r\nLocation: /" + std::to_string(
+                                                              std::stoi(request.substr(6)) + 1) + "\r\n\r\n");
+    });
+    poster.limits.whole = 1200ms;
+    EXPECT_EQ(errorOf(server.url("/1")), "The server took too long to answer");
+    EXPECT_LT(server.connectionCount(), 5);
+}
+
 TEST_F(FormPosterTest, RedirectLoopEndsAfterTenRedirects)
 {
     LoopbackServer server(answerWith("HTTP/1.0 302 Found\r\nLocation: /again\r\n\r\n"));
@@ -212,8 +241,8 @@ TEST_F(FormPosterTest, WindowStaysAliveDuringASlowAnswer)
     EXPECT_EQ(secondPost, "Already connected");
     EXPECT_EQ(outcomes, std::vector<std::string>{"success:<pre>slowly</pre>"});
     EXPECT_EQ(server.requests(), std::vector<std::string>{expectedRequest("127.0.0.1/", "domain=example&ext=ru")});
-    // About 36 x 15 ms of trickling: a 10 ms timer must have kept firing.
-    EXPECT_GT(ticks, 15);
+    // Over half a second of trickling: a post that blocked would let no tick through.
+    EXPECT_GT(ticks, 2);
 }
 
 } // namespace

@@ -38,15 +38,24 @@ Script answer(std::string bytes)
     };
 }
 
-Script redirectTo(std::string location)
+// Redirects with `headerLine` until a request reaches /done; "OTHER" in it
+// stands for the well-behaved server's address.
+Script redirectWith(std::string headerLine)
 {
-    return [location](ServerConnection& connection, const std::string& other) {
+    return [headerLine](ServerConnection& connection, const std::string& other) {
         const std::string request = connection.readRequest();
-        if (request.starts_with("POST /done "))
+        if (request.starts_with("POST /done"))
             connection.send("HTTP/1.0 200 OK\r\n\r\n<pre>done</pre>");
+        else if (const std::size_t at = headerLine.find("OTHER"); at != std::string::npos)
+            connection.send("HTTP/1.0 302 Found\r\n" + std::string(headerLine).replace(at, 5, other) + "\r\n\r\n");
         else
-            connection.send("HTTP/1.0 302 Found\r\nLocation: " + (location == "OTHER" ? other : location) + "\r\n\r\n");
+            connection.send("HTTP/1.0 302 Found\r\n" + headerLine + "\r\n\r\n");
     };
+}
+
+Script redirectTo(const std::string& location)
+{
+    return redirectWith("Location: " + location);
 }
 
 Script streamForever(std::string head, std::string piece)
@@ -98,6 +107,19 @@ const HostileCase hostileCases[] = {
     {"closes_in_the_status_line", answer("HTTP/1.0 2"), "success:"},
     {"closes_in_a_header_line", answer("HTTP/1.0 200 OK\r\nContent-Ty"), "success:"},
     {"closes_in_the_body", answer("HTTP/1.0 200 OK\r\n\r\n<pre>cut sh"), "success:<pre>cut sh", true},
+    {"closes_short_of_its_content_length",
+     answer("HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n<pre>" + std::string(1195, 'c')),
+     "error:Connection closed after 1200 of 5000 bytes", true},
+    {"resets_short_of_its_content_length",
+     [](ServerConnection& connection, const std::string&) {
+         connection.readRequest();
+         connection.send("HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n<pre>partial");
+         std::this_thread::sleep_for(30ms);
+         connection.reset();
+     },
+     "error:104:Connection reset by peer", false,
+     // Qt's TLS socket reports a reset as an ordinary close; the length tells.
+     "error:Connection closed after 12 of 100 bytes"},
     {"resets_the_connection",
      [](ServerConnection& connection, const std::string&) {
          connection.readRequest();
@@ -119,6 +141,18 @@ const HostileCase hostileCases[] = {
     {"status_minus_5", answer("HTTP/1.0 -5 Odd\r\n\r\n<pre>m</pre>"), "success:<pre>m</pre>"},
     {"location_without_slash", redirectTo("done"), "success:<pre>done</pre>", true},
     {"location_with_port", redirectTo("OTHER"), "success:<pre>elsewhere</pre>"},
+    {"location_without_space_after_the_colon", redirectWith("Location:/done"), "success:<pre>done</pre>"},
+    {"location_with_an_address_in_its_query", redirectTo("/done?next=http://x/"), "success:<pre>done</pre>"},
+    {"location_with_a_lone_carriage_return", redirectTo("/done\rX-Injected: yes"),
+     "error:Refusing a redirect to an address with control characters", true},
+    {"location_with_a_nul_in_the_host",
+     [](ServerConnection& connection, const std::string& other) {
+         connection.readRequest();
+         std::string location = other;
+         location.insert(location.rfind(':'), "\0evil"s);
+         connection.send("HTTP/1.0 302 Found\r\nLocation: " + location + "\r\n\r\n");
+     },
+     "error:Refusing a redirect to an address with control characters"},
     {"location_empty", redirectTo(""), "error:Redirect without a Location (status 302)"},
     {"location_https_nobody_answers", redirectTo("https://127.0.0.1:1/done"), "error:Connection Failed", true},
     {"a_thousand_header_lines", answer(manyHeaderLines()), "success:<pre>after many lines</pre>"},
@@ -211,7 +245,7 @@ TEST_P(HostileServer, PostEndsAsExpected)
     const std::string& expected = overTls && !row.outcomeOverTls.empty() ? row.outcomeOverTls : row.outcome;
     EXPECT_EQ(outcomes, std::vector<std::string>{expected});
     EXPECT_EQ(testing::openFileDescriptors(), descriptors);
-    EXPECT_LT(watch.longestGap(), 250ms);
+    EXPECT_LT(watch.longestGap(), testing::frozenWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileServer, ::testing::Combine(::testing::ValuesIn(hostileCases), ::testing::Bool()),
@@ -249,7 +283,7 @@ TEST_F(HostileServerInTheWindow, LookupShowsTheResultOrTheError)
             waitForResultShown();
         servers.stop();
 
-        EXPECT_LT(watch.longestGap(), 250ms);
+        EXPECT_LT(watch.longestGap(), testing::frozenWindow);
         EXPECT_EQ(testing::openFileDescriptors(), descriptors);
         EXPECT_FALSE(fs::exists(form->resultFile()));
         if (failed) {

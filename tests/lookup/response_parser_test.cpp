@@ -29,8 +29,20 @@ const AnswerCase answers[] = {
      "Set-Cookie: a=1\r\nset-cookie: b=2; path=/\r\n\r\n", 302,
      "HTTP/1.0 302 Found\r\nLOCATION: /a\r\nlocation: /b\r\nSet-Cookie: a=1\r\nset-cookie: b=2; path=/\r\n\r\n", "/b",
      "b=2; path=/", ""},
-    {"name_needs_colon_and_space", "HTTP/1.0 302 x\r\nLocation:/a\r\nSet-Cookie:\r\n\r\n", 302,
-     "HTTP/1.0 302 x\r\nLocation:/a\r\nSet-Cookie:\r\n\r\n", {}, {}, ""},
+    {"no_space_after_the_colon", "HTTP/1.0 302 x\r\nLocation:/a\r\nSet-Cookie:\r\n\r\n", 302,
+     "HTTP/1.0 302 x\r\nLocation:/a\r\nSet-Cookie:\r\n\r\n", "/a", "", ""},
+    {"spaces_around_values_trimmed", "HTTP/1.0 302 x\r\nLocation: \t /a \r\nSet-Cookie:  s=1 \r\n\r\n", 302,
+     "HTTP/1.0 302 x\r\nLocation: \t /a \r\nSet-Cookie:  s=1 \r\n\r\n", "/a", "s=1", ""},
+    {"name_must_end_at_the_colon", "HTTP/1.0 302 x\r\nLocations: /a\r\nLocation : /b\r\n\r\n", 302,
+     "HTTP/1.0 302 x\r\nLocations: /a\r\nLocation : /b\r\n\r\n", {}, {}, ""},
+    {"control_bytes_kept_for_the_redirect_rules", "HTTP/1.0 302 x\r\nLocation: /x\rX-Injected: yes\r\n\r\n", 302,
+     "HTTP/1.0 302 x\r\nLocation: /x\rX-Injected: yes\r\n\r\n", "/x\rX-Injected: yes", {}, ""},
+    {"content_length_met", "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nbody", 200,
+     "HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\n", {}, {}, "body"},
+    {"more_than_announced_is_kept", "HTTP/1.0 200 OK\r\ncontent-length:2\r\n\r\nbody", 200,
+     "HTTP/1.0 200 OK\r\ncontent-length:2\r\n\r\n", {}, {}, "body"},
+    {"unreadable_length_is_no_length", "HTTP/1.0 200 OK\r\nContent-Length: 9x\r\n\r\nbody", 200,
+     "HTTP/1.0 200 OK\r\nContent-Length: 9x\r\n\r\n", {}, {}, "body"},
     {"empty_location", "HTTP/1.0 302 x\r\nLocation: \r\n\r\n", 302, "HTTP/1.0 302 x\r\nLocation: \r\n\r\n", "", {}, ""},
     {"nothing_at_all", "", 0, "", {}, {}, ""},
     {"empty_status_line", "\r\nLocation: x\r\n\r\nbody", 0, "\r\nLocation: x\r\n\r\n", "x", {}, "body"},
@@ -120,6 +132,32 @@ TEST(ResponseLimits, EndTheExchangeWithAClearError)
             }
             EXPECT_EQ(message, c.message) << c.bytes << " in pieces of " << piece;
         }
+    }
+}
+
+TEST(ContentLength, AnswerCutShortOfItIsAnError)
+{
+    const struct {
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n" + std::string(1200, 'b'),
+         "Connection closed after 1200 of 5000 bytes"},
+        {"HTTP/1.0 404 No\r\nContent-Length: 3\r\n\r\n", "Connection closed after 0 of 3 bytes"},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\nX: cut in the hea", "Connection closed after 0 of 10 bytes"},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 99\r\nContent-Length: 1\r\n\r\nb", ""},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        ResponseParser parser;
+        parser.feed(c.bytes);
+        std::string message;
+        try {
+            parser.finish();
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        EXPECT_EQ(message, c.message) << c.bytes.substr(0, 60);
     }
 }
 

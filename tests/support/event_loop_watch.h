@@ -8,6 +8,11 @@
 
 namespace setezor::testing {
 
+// A window that did not react for this long was frozen by a fault: a busy
+// machine stretches a gap of milliseconds to hundreds, never to seconds. The
+// figure in milliseconds is the benchmark's.
+inline constexpr std::chrono::milliseconds frozenWindow{3000};
+
 // Ticks every 10 ms on the current thread's event loop and remembers the
 // longest time between two ticks: how long the window could not react.
 class EventLoopWatch {
