@@ -64,6 +64,14 @@ def main(folder):
     window, alone = millis(r["lookupInTheWindow/real_time"]), millis(r["exchangeAlone/real_time"])
     rows.append(("lookup in the window, 16 KiB block", shown(window), f"exchange alone {shown(alone)}",
                  f"+{window - alone:.2f} ms", "<= +20 ms", "yes" if window - alone <= 20 else "no"))
+    hostile = {name.split("/")[1]: entry for name, entry in r.items() if name.startswith("hostileResult/")}
+    for case, entry in sorted(hostile.items()):
+        gap = entry["longest_gap_ms"]
+        rows.append((f"result view, {case.replace('_', ' ')}: longest gap", f"{gap:.0f} ms", "10 ms timer", "",
+                     "<= 250 ms", "yes" if gap <= 250 else "no"))
+    worst_case, worst = max(hostile.items(), key=lambda item: item[1]["peak_rss_mb"])
+    rows.append((f"result view, peak memory beyond the result (worst: {worst_case.replace('_', ' ')})",
+                 f"{worst['peak_rss_mb']:.1f} MiB", "", "", "<= 100 MiB", "yes" if worst["peak_rss_mb"] <= 100 else "no"))
     starts = r["startUps/iterations:20"]
 
     def start(program):

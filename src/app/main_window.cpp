@@ -163,8 +163,16 @@ void TForm1::WebBrowser1DownloadComplete()
 void TForm1::openResultLink(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    if (scheme == "http" || scheme == "https" || scheme == "mailto")
+    if (scheme == "http" || scheme == "https")
         seams_.openUrl(url);
+    // A result's mail link opens a message to its address and nothing more:
+    // some mail programs attach the files a query names.
+    if (scheme == "mailto") {
+        QUrl address;
+        address.setScheme("mailto");
+        address.setPath(url.path());
+        seams_.openUrl(address);
+    }
 }
 
 void TForm1::openTarget(const std::string& target)

@@ -1,11 +1,42 @@
 #include "result_view.h"
 
+#include "app/result_html.h"
 #include "lookup/cp1251.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QTextObjectInterface>
 #include <QTimer>
 
+#include <cmath>
+
 namespace setezor {
+
+namespace {
+
+// Takes the place of Qt's image handler, which would read a bare path by
+// itself: should an image ever reach the document, it takes no room and
+// nothing is read or drawn.
+class NoImages : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
+};
+
+// Cut before a character that UTF-8 spreads over several bytes, not inside it.
+void cutAtCharacter(QByteArray& bytes, qsizetype size)
+{
+    qsizetype cut = size;
+    while (cut > size - 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    bytes.truncate(cut);
+}
+
+} // namespace
 
 ResultView::ResultView(QWidget* parent)
     : QTextBrowser(parent)
@@ -14,28 +45,32 @@ ResultView::ResultView(QWidget* parent)
     setOpenExternalLinks(false);
     // Keyboard users leave the page with Tab, as from any other control.
     setTabChangesFocus(true);
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new NoImages(this));
     connect(this, &QTextBrowser::anchorClicked, this, &ResultView::linkClicked);
 }
 
 void ResultView::Navigate(const QString& path)
 {
-    QTimer::singleShot(0, this, [this, path] {
-        QFile file(path);
-        QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.read(maxShownBytes + 1);
-        QString html;
-        if (bytes.size() > maxShownBytes) {
-            // Cut before a character that UTF-8 spreads over several bytes, not inside it.
-            qsizetype cut = maxShownBytes;
-            while (cut > maxShownBytes - 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-                --cut;
-            bytes.truncate(cut);
-            html = QString("<p><i>Показан первый 1 МБ результата из %1 МБ.</i></p>").arg(file.size() / (1024 * 1024));
-        }
-        setHtml(decodeResultBytes(bytes.toStdString()) + html);
-        emit downloadComplete();
-    });
+    QTimer::singleShot(0, this, [this, path] { showFile(path); });
+}
+
+void ResultView::showFile(const QString& path)
+{
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.read(maxShownBytes + 1);
+    QString note;
+    if (bytes.size() > maxShownBytes) {
+        cutAtCharacter(bytes, maxShownBytes);
+        note = cutResultNote(file.size());
+    }
+    // UTF-8 when the bytes are valid UTF-8, else the services' Windows-1251.
+    std::string text = bytes.toStdString();
+    if (!isValidUtf8(text))
+        text = cp1251ToUtf8(text);
+    setHtml(QString::fromStdString(safeResultHtml(text)) + note);
+    emit downloadComplete();
 }
 
 QVariant ResultView::loadResource(int, const QUrl&)
@@ -43,9 +78,15 @@ QVariant ResultView::loadResource(int, const QUrl&)
     return {};
 }
 
-QString decodeResultBytes(const std::string& bytes)
+QString cutResultNote(qint64 total)
 {
-    return QString::fromStdString(isValidUtf8(bytes) ? bytes : cp1251ToUtf8(bytes));
+    // In tenths, rounded, and never below the part shown.
+    const double tenths = std::round(static_cast<double>(std::max(total, ResultView::maxShownBytes)) * 10 / (1024 * 1024));
+    return QString("<p><i>Показан первый %1 МБ результата из %2 МБ.</i></p>")
+        .arg(ResultView::maxShownBytes / (1024 * 1024))
+        .arg(QString::number(tenths / 10, 'f', 1).replace('.', ','));
 }
 
 } // namespace setezor
+
+#include "result_view.moc"

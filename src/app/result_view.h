@@ -5,8 +5,9 @@
 
 namespace setezor {
 
-// Shows a result file as HTML. It runs no scripts, fetches nothing and never
-// navigates away: a clicked link is only reported.
+// Shows a result file as HTML. What it is given is first cut down to a safe
+// subset (result_html.h), so it runs no scripts, loads nothing, never
+// navigates away and cannot be made to freeze: a clicked link is only reported.
 class ResultView : public QTextBrowser {
     Q_OBJECT
 
@@ -19,16 +20,21 @@ public:
 
     // Laying out text takes about 0.1 s a megabyte: beyond this the view shows
     // the beginning and says how much there was, rather than freeze.
-    static constexpr qint64 maxShownBytes = 1024 * 1024;
+    static constexpr qint64 maxShownBytes = 1024 * 1024; // whole megabytes: the note says how many
 
+    // Nothing is ever fetched, from anywhere.
     QVariant loadResource(int type, const QUrl& name) override;
 
 signals:
     void downloadComplete();
     void linkClicked(const QUrl& url);
+
+private:
+    void showFile(const QString& path);
 };
 
-// The file's bytes as text: UTF-8 when they are valid UTF-8, else Windows-1251.
-QString decodeResultBytes(const std::string& bytes);
+// The line under a result of `total` bytes cut to the part shown, the total
+// in megabytes with one decimal.
+QString cutResultNote(qint64 total);
 
 } // namespace setezor

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Whatever the user types or pastes, and whatever is planted among the
@@ -115,10 +116,22 @@ TEST_F(HostileInputTest, PlantedLinksAreNeverWrittenThrough)
     fs::remove(form->requestFile());
     fs::create_symlink(workingDir.path() / "victim", form->resultFile());
     click("Button2");
+    fs::remove(form->resultFile());
+    // The header file, in the current directory: a link to the victim, then a
+    // pipe nobody reads, which would block the window for good if opened.
+    fs::remove("Head.txt");
+    fs::create_symlink(workingDir.path() / "victim", "Head.txt");
+    click("Button2");
+    fs::remove("Head.txt");
+    ASSERT_EQ(mkfifo("Head.txt", 0600), 0);
+    click("Button2");
 
+    const std::string headerFileError = "error|" + applicationTitle() + "|Cannot create file Head.txt.";
     EXPECT_EQ(boxes, (std::vector<std::string>{
                          "error|" + applicationTitle() + "|File access denied.",
                          "error|" + applicationTitle() + "|Cannot create file " + form->resultFile().string() + ".",
+                         headerFileError,
+                         headerFileError,
                      }));
     EXPECT_EQ(readFile("victim"), "keep me");
 }

@@ -169,10 +169,14 @@ TEST_F(LookupTest, ResultLinksOpenOnlyWebAndMailAddresses)
 {
     makeForm(nullptr);
     auto* view = child<QTextBrowser>("WebBrowser1");
-    for (const char* link : {"http://a.example/", "https://b.example/x", "mailto:c@d.example", "file:///etc/passwd",
-                             "javascript:alert(1)", "relative/page.html"})
+    for (const char* link : {"http://a.example/", "https://b.example/x?q=1", "mailto:c@d.example", "file:///etc/passwd",
+                             "javascript:alert(1)", "relative/page.html", "mailto:x@example.org?attach=/etc/passwd",
+                             "MAILTO:y@example.org?body=hi&attachment=%2Fetc%2Fshadow#f"})
         emit view->anchorClicked(QUrl(link));
-    EXPECT_EQ(opened, (std::vector<std::string>{"http://a.example/", "https://b.example/x", "mailto:c@d.example"}));
+    // A mail address from a result reaches the mail program without what a
+    // query could ask of it (attachments, a body).
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://a.example/", "https://b.example/x?q=1", "mailto:c@d.example",
+                                                "mailto:x@example.org", "mailto:y@example.org"}));
     EXPECT_EQ(view->toPlainText(), "");
 }
 
@@ -206,9 +210,18 @@ TEST_F(LookupTest, HugeResultShowsItsBeginningWithoutFreezing)
 
     const QString shown = view->toPlainText();
     EXPECT_TRUE(shown.startsWith("строка результата\nстрока"));
-    EXPECT_TRUE(shown.endsWith("Показан первый 1 МБ результата из 3 МБ."));
+    EXPECT_TRUE(shown.endsWith("Показан первый 1 МБ результата из 3,0 МБ."));
     EXPECT_LT(shown.size(), 600 * 1024);
     EXPECT_LT(watch.longestGap(), testing::frozenWindow);
+}
+
+TEST(CutResultNote, NeverReadsSmallerThanThePartShown)
+{
+    const qint64 mib = 1024 * 1024;
+    EXPECT_EQ(cutResultNote(mib + mib / 2), "<p><i>Показан первый 1 МБ результата из 1,5 МБ.</i></p>");
+    EXPECT_EQ(cutResultNote(mib + 1), "<p><i>Показан первый 1 МБ результата из 1,0 МБ.</i></p>");
+    EXPECT_EQ(cutResultNote(mib * 1.96), "<p><i>Показан первый 1 МБ результата из 2,0 МБ.</i></p>");
+    EXPECT_EQ(cutResultNote(512 * mib), "<p><i>Показан первый 1 МБ результата из 512,0 МБ.</i></p>");
 }
 
 } // namespace

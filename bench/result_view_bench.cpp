@@ -1,0 +1,140 @@
+#include "app/result_view.h"
+#include "support/temp_dir.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+// Results a hostile service could send, shown in the real result view: how
+// long the window could not react (longest gap of a 10 ms timer, from the
+// Navigate call until the view has laid out everything) and how much memory
+// beyond the result it took at its peak.
+
+namespace setezor::bench {
+namespace {
+
+std::string repeated(std::string_view piece, std::size_t size)
+{
+    std::string text;
+    while (text.size() < size)
+        text += piece;
+    return text;
+}
+
+std::string dataPngs()
+{
+    QImage image(5600, 5600, QImage::Format_Mono);
+    image.fill(1);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    std::string html;
+    for (int i = 0; i < 40; ++i)
+        html += "<img src=\"data:image/png;base64," + png.toBase64().toStdString() + "\">";
+    return html;
+}
+
+std::string result(const std::string& name)
+{
+    constexpr std::size_t mib = 1024 * 1024;
+    if (name == "file_dev_zero")
+        return "<img src=\"file:///dev/zero\">";
+    if (name == "named_pipe")
+        return "<img src=\"" + (std::filesystem::current_path() / "fifo").string() + "\">";
+    if (name == "data_pngs")
+        return dataPngs();
+    if (name == "huge_table_cells")
+        return "<table>" + repeated("<tr><td colspan=9999 rowspan=9999>x</td></tr>", 20 * 44) + "</table>";
+    if (name == "nested_b_64KiB")
+        return repeated("<b>", 64 * 1024);
+    if (name == "nested_blocks_1MiB")
+        return repeated("<div><ul><blockquote><table><tr><td>", mib);
+    if (name == "combining_marks_1MiB")
+        return repeated("a\u0301\u0302\u0303\u0304\u0305\u0306", mib);
+    if (name == "one_line_1MiB")
+        return repeated("Ж", mib / 2);
+    return repeated("строка результата whois: 192.0.2.0 - 192.0.2.255\n", mib);
+}
+
+long peakRssKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+void resetPeakRss()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void hostileResult(benchmark::State& state, const std::string& name)
+{
+    testing::TempWorkingDir dir;
+    mkfifo("fifo", 0600);
+    const std::string path = (dir.path() / "res.dat").string();
+    const std::string html = "<pre>" + result(name) + "</pre>";
+    double longestGap = 0;
+    long peakGrowth = 0;
+    for (auto _ : state) {
+        testing::writeFile(path, html);
+        ResultView view;
+        view.resize(528, 320);
+        view.show();
+        QApplication::processEvents();
+        resetPeakRss();
+        const long before = peakRssKiB();
+
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, static_cast<double>(sinceTick.restart()));
+        });
+        QEventLoop settled;
+        // Shown, and then a quiet moment for any layout Qt does in steps.
+        QObject::connect(&view, &ResultView::downloadComplete, [&] { QTimer::singleShot(500, &settled, &QEventLoop::quit); });
+        sinceTick.start();
+        ticker.start(10);
+        view.Navigate(QString::fromStdString(path));
+        settled.exec();
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        longestGap = std::max(longestGap, static_cast<double>(sinceTick.elapsed()));
+        peakGrowth = std::max(peakGrowth, peakRssKiB() - before);
+    }
+    state.counters["longest_gap_ms"] = longestGap;
+    state.counters["peak_rss_mb"] = static_cast<double>(peakGrowth) / 1024;
+}
+
+} // namespace
+} // namespace setezor::bench
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    for (const char* name : {"file_dev_zero", "named_pipe", "data_pngs", "huge_table_cells", "nested_b_64KiB",
+                             "nested_blocks_1MiB", "combining_marks_1MiB", "one_line_1MiB", "plain_lines_1MiB"})
+        benchmark::RegisterBenchmark((std::string("hostileResult/") + name).c_str(),
+                                     [name = std::string(name)](benchmark::State& state) {
+                                         setezor::bench::hostileResult(state, name);
+                                     })
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

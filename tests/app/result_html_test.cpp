@@ -1,0 +1,87 @@
+#include "app/result_html.h"
+#include "support/html_subset.h"
+
+#include <gtest/gtest.h>
+
+namespace setezor {
+namespace {
+
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+TEST(SafeResultHtml, KeepsTheSubsetAndOnlyIt)
+{
+    const struct {
+        const char* name;
+        std::string html;
+        std::string shown;
+    } cases[] = {
+        {"empty", "", ""},
+        {"whois text keeps its lines", "<pre>inetnum:  192.0.2.0\n  netname: TEST\n</pre>",
+         "<pre>inetnum:  192.0.2.0\n  netname: TEST\n</pre>"},
+        {"entities decoded and escaped again", "<pre>a &amp; b &lt;c&gt; &copy; &#1046;</pre>",
+         "<pre>a &amp; b &lt;c&gt; © Ж</pre>"},
+        {"images from anywhere dropped",
+         "<pre>x<img src=\"file:///dev/zero\"><img src=\"/home/user/photo.png\"><img src=\"data:image/png;base64,AA\">y</pre>",
+         "<pre>xy</pre>"},
+        {"style sheets and backgrounds dropped",
+         "<pre><link rel=stylesheet href=\"http://x/s.css\"><div style=\"background:url(a.png)\">t</div>"
+         "<table background=\"b.png\"><tr><td>u</td></tr></table></pre>",
+         "<pre>tu</pre>"},
+        {"other elements dropped, text kept", "<pre><h1>Title</h1><table><tr><td colspan=9999 rowspan=9999>cell</td></tr></table></pre>",
+         "<pre>Titlecell</pre>"},
+        {"scripts and styles dropped with their text", "<pre><script>alert(1)</script><style>p{}</style>t</pre>",
+         "<pre>t</pre>"},
+        {"emphasis kept without attributes", "<pre><b style=\"x\" onclick=\"y\">b</b><I>i</I><u>u</u><em>e</em><strong>s</strong></pre>",
+         "<pre><b>b</b><i>i</i><u>u</u><em>e</em><strong>s</strong></pre>"},
+        {"font keeps a plain colour only",
+         "<pre><font color=\"#ff0000\" face=\"x\">r</font><font color=red>n</font><font color=\"url(x)\">z</font></pre>",
+         "<pre><font color=\"#ff0000\">r</font><font color=\"red\">n</font>z</pre>"},
+        {"web and mail links kept",
+         "<pre><a href=\"http://a.example/?x=1&amp;y=2\">a</a> <a href=\" HTTPS://b.example/ \" target=_blank>b</a> "
+         "<a href=\"mailto:x@example.org?attach=/etc/passwd\">m</a></pre>",
+         "<pre><a href=\"http://a.example/?x=1&amp;y=2\">a</a> <a href=\"HTTPS://b.example/\">b</a> "
+         "<a href=\"mailto:x@example.org?attach=/etc/passwd\">m</a></pre>"},
+        {"other links dropped, text kept",
+         "<pre><a href=\"javascript:alert(1)\">j</a><a href=\"file:///etc/passwd\">f</a><a href=\"rel/x\">r</a><a name=n>n</a></pre>",
+         "<pre>jfrn</pre>"},
+        {"quotes in a link stay inside it", "<pre><a href='http://x/\"><img src=y>'>q</a></pre>",
+         "<pre><a href=\"http://x/&quot;&gt;&lt;img src=y&gt;\">q</a></pre>"},
+        {"line breaks", "<pre>a<br>b<BR/>c</pre>", "<pre>a<br>b<br>c</pre>"},
+        {"text outside the block tags shown in the block", "before<pre>a</pre>between<PRE>b</PRE>",
+         "<pre>beforeabetweenb</pre>"},
+        {"open elements closed at the end", "<pre><b>x", "<pre><b>x</b></pre>"},
+        {"a block inside the block is flattened", "<pre>a<pre>b</pre>c</pre>", "<pre>abc</pre>"},
+        {"deep nesting flattened", repeated("<b>", 20) + "deep",
+         "<pre>" + repeated("<b>", maxResultNesting) + "deep" + repeated("</b>", maxResultNesting) + "</pre>"},
+        {"long lines broken before a plain letter", "<pre>" + std::string(maxResultLineBytes - 1, 'x') + "\u0301ab\ncd</pre>",
+         "<pre>" + std::string(maxResultLineBytes - 1, 'x') + "\u0301\nab\ncd</pre>"},
+        {"long lines without plain letters broken between characters",
+         "<pre>" + repeated("\u0416", static_cast<int>(maxResultLineBytes) + 10) + "</pre>",
+         "<pre>" + repeated("\u0416", static_cast<int>(maxResultLineBytes)) + "\n" + repeated("\u0416", 10) + "</pre>"},
+        {"comments dropped", "<pre>a<!-- <img src=x> -->b</pre>", "<pre>ab</pre>"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = safeResultHtml(c.html);
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_TRUE(testing::isWithinResultSubset(shown)) << c.name;
+    }
+}
+
+TEST(SafeResultHtml, HugeHostileInputStaysWithinTheSubset)
+{
+    for (const std::string& html : {repeated("<b>", 64 * 1024), repeated("<div><ul><blockquote><table><tr><td>x", 30000),
+                                    repeated("<a href=\"http://x/\"><font color=red><pre>", 20000)}) {
+        const std::string shown = safeResultHtml(html);
+        EXPECT_TRUE(testing::isWithinResultSubset(shown));
+        EXPECT_LT(shown.size(), html.size());
+    }
+}
+
+} // namespace
+} // namespace setezor

@@ -1,0 +1,112 @@
+#include "app/result_view.h"
+#include "support/temp_dir.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+// Whatever a result holds, the view shows its text and reads no file, from
+// any address: a pipe among them would block the test for good if opened,
+// and the canary, a red picture, would be drawn.
+
+namespace setezor {
+namespace {
+
+using testing::writeFile;
+namespace fs = std::filesystem;
+
+bool hasImages(const QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().isImageFormat())
+                return true;
+    return false;
+}
+
+bool showsRed(QWidget* widget)
+{
+    const QImage shot = widget->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (const QColor c = shot.pixelColor(x, y); c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                return true;
+    return false;
+}
+
+class ResultViewTest : public ::testing::Test {
+protected:
+    ResultViewTest()
+    {
+        QImage red(64, 64, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        red.save(QString::fromStdString(canary), "PNG");
+        writeFile("canary.css", "pre { color: red; background-image: url(" + canary + ") }");
+        mkfifo(fifo.c_str(), 0600);
+        view.resize(528, 320);
+        view.show();
+    }
+
+    // Shown through Navigate, as a lookup shows it.
+    void show(const std::string& block)
+    {
+        writeFile(resultFile, block);
+        QSignalSpy shown(&view, &ResultView::downloadComplete);
+        view.Navigate(QString::fromStdString(resultFile));
+        ASSERT_TRUE(shown.wait(5000));
+    }
+
+    testing::TempWorkingDir dir;
+    const std::string canary = (dir.path() / "canary.png").string();
+    const std::string fifo = (dir.path() / "fifo").string();
+    const std::string resultFile = (dir.path() / "res.dat").string();
+    ResultView view;
+};
+
+TEST_F(ResultViewTest, NothingIsLoadedFromAnywhere)
+{
+    const QByteArray redPng = [this] {
+        QFile file(QString::fromStdString(canary));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll().toBase64();
+    }();
+    const std::string rows[] = {
+        "<img src=\"file:///dev/zero\">",
+        "<img src=\"" + fifo + "\"><img src=\"file://" + fifo + "\">",
+        "<img src=\"" + canary + "\"><img src=\"file://" + canary + "\"><img src=\"canary.png\">",
+        "<img src=\"data:image/png;base64," + redPng.toStdString() + "\">",
+        "<div style=\"background-image: url(" + canary + ")\">x</div><table background=\"" + canary + "\"><tr><td>y</td></tr></table>",
+        "<link rel=\"stylesheet\" href=\"file://" + (dir.path() / "canary.css").string() + "\"><style>@import url(canary.css);</style>",
+        "<body background=\"" + canary + "\" bgcolor=\"red\"><font style=\"background:red\">z</font>",
+    };
+    for (const std::string& row : rows) {
+        show("<pre>before" + row + "after</pre>");
+        EXPECT_TRUE(view.toPlainText().startsWith("before")) << row;
+        EXPECT_TRUE(view.toPlainText().endsWith("after")) << row;
+        EXPECT_FALSE(hasImages(*view.document())) << row;
+        EXPECT_FALSE(showsRed(view.viewport())) << row;
+    }
+}
+
+TEST_F(ResultViewTest, ShowsTheSafeSubset)
+{
+    show("<pre>inetnum: 192.0.2.0\n<b onclick=\"x()\">netname</b>: <a href=\"https://a.example/\">TEST</a> "
+         "<a href=\"javascript:alert(1)\">js</a><table><tr><td colspan=9999 rowspan=9999>cell</td></tr></table>"
+         "<script>hidden()</script></pre>");
+    EXPECT_EQ(view.toPlainText(), "inetnum: 192.0.2.0\nnetname: TEST jscell");
+    const QString html = view.toHtml();
+    EXPECT_TRUE(html.contains("href=\"https://a.example/\""));
+    EXPECT_FALSE(html.contains("javascript"));
+    EXPECT_FALSE(html.contains("<table"));
+    EXPECT_FALSE(html.contains("onclick"));
+}
+
+} // namespace
+} // namespace setezor
