@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/qt_translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -6,6 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    setezor::installRussianQtTranslations(application);
     // Ties the window to its desktop file: WM_CLASS on X11, the app id on Wayland.
     QApplication::setApplicationName("org.example.setezor");
     QApplication::setDesktopFileName("org.example.setezor");

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 
@@ -34,6 +36,25 @@ void sizeLabelsToCaptions(QWidget* page)
         link->adjustSize();
     }
 }
+
+// Enter on a focused push button presses it, as Space does: a keyboard
+// user's habit on every desktop. Enter anywhere else still starts nothing.
+class EnterPressesButtons : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -68,8 +89,16 @@ void TForm1::placeOnScreen()
 void TForm1::applyDesign()
 {
     placeOnScreen();
+    // The extension stays exactly as typed, letter case too: no completion
+    // while typing, and Enter does not swap the text for a list item that
+    // matches it regardless of case. The list still opens with its items.
+    ui->ComboBox1->setCompleter(nullptr);
+    ui->ComboBox1->setDuplicatesEnabled(true);
     ui->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ui->ComboBox1->setCurrentIndex(-1);
+    auto* enterPresses = new EnterPressesButtons(this);
+    for (QPushButton* button : {ui->Button1, ui->Button2})
+        button->installEventFilter(enterPresses);
 
     const QString homeSite = QString::fromStdString(seams_.links.homeSite);
     ui->Label8->setText(homeSite);

@@ -2,28 +2,51 @@
 
 #include <arpa/inet.h>
 #include <array>
-#include <memory>
-#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace setezor {
 
+namespace {
+
+// Any address on the internet would do: connecting a UDP socket only asks the
+// routing table which local address would speak to it; no packet is sent.
+constexpr const char* internetAddress = "1.1.1.1";
+
+class Socket {
+public:
+    Socket()
+        : fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+    }
+    ~Socket()
+    {
+        if (fd != -1)
+            close(fd);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    const int fd;
+};
+
+} // namespace
+
 std::string queryLocalAddress()
 {
-    std::array<char, 200> hostName{};
-    if (gethostname(hostName.data(), hostName.size() - 1) != 0)
+    const Socket probe;
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(53);
+    inet_pton(AF_INET, internetAddress, &remote.sin_addr);
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    if (probe.fd == -1 || connect(probe.fd, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0
+        || getsockname(probe.fd, reinterpret_cast<sockaddr*>(&local), &size) != 0)
         return "0.0.0.0";
-
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(hostName.data(), nullptr, &hints, &found) != 0 || !found)
-        return "0.0.0.0";
-    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owner(found, freeaddrinfo);
-
-    const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
     std::array<char, INET_ADDRSTRLEN> text{};
-    inet_ntop(AF_INET, &address->sin_addr, text.data(), text.size());
+    inet_ntop(AF_INET, &local.sin_addr, text.data(), text.size());
     return text.data();
 }
 

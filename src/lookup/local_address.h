@@ -4,8 +4,8 @@
 
 namespace setezor {
 
-// The local host's first IPv4 address as dotted text; "0.0.0.0" when the
-// host name does not resolve to one. Blocks briefly.
+// The IPv4 address this machine would use to reach the internet, as dotted
+// text; "0.0.0.0" when it has no route there. Sends nothing.
 std::string queryLocalAddress();
 
 } // namespace setezor

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -71,6 +72,59 @@ TEST_F(LookupTest, DomainCheckLeavesRequestAndHeaderFiles)
     EXPECT_EQ(readFile("Head.txt"), "HTTP/1.0 200 OK\r\n\r\n");
     waitForResultShown();
     EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "Domain example.co.uk is free");
+}
+
+TEST_F(LookupTest, TypedExtensionIsPostedExactlyAsTyped)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>checked</pre>"));
+    makeForm(&server);
+    child<QLineEdit>("domen")->setText("example");
+    const struct {
+        const char* typed;
+        Qt::Key leaveWith; // Key_unknown: the mouse, on the button
+    } cases[] = {{"co", Qt::Key_unknown}, {"ne", Qt::Key_Tab}, {"RU", Qt::Key_Return}, {"Com.Ru", Qt::Key_Tab}};
+    for (const auto& c : cases) {
+        QLineEdit* box = child<QComboBox>("ComboBox1")->lineEdit();
+        box->clear();
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(box, c.typed);
+        if (c.leaveWith != Qt::Key_unknown)
+            QTest::keyClick(box, c.leaveWith);
+        click("Button2");
+        EXPECT_EQ(bodyOf(server.requests().back()), "domain=example&ext="s + c.typed) << c.typed;
+    }
+    EXPECT_EQ(server.requests().size(), std::size(cases));
+    // The list still offers every extension when it is opened.
+    EXPECT_EQ(child<QComboBox>("ComboBox1")->count(), 33);
+}
+
+TEST_F(LookupTest, EnterOnAFocusedButtonPressesIt)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>pressed</pre>"));
+    makeForm(&server);
+    child<QLineEdit>("ipaddress")->setText("192.0.2.1");
+    child<QLineEdit>("domen")->setText("example");
+    QTest::keyClick(child<QLineEdit>("domen"), Qt::Key_Return);
+    EXPECT_EQ(server.requests().size(), 0U) << "Enter in an input box starts nothing";
+
+    for (const auto& [button, key] : {std::pair{"Button1", Qt::Key_Return}, std::pair{"Button2", Qt::Key_Enter}}) {
+        child<QWidget>(button)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(child<QWidget>(button), key);
+    }
+    ASSERT_EQ(server.requests().size(), 2U);
+    EXPECT_EQ(requestLineOf(server.requests()[0]), "POST /nic/whois/whois.cgi HTTP/1.0");
+    EXPECT_EQ(requestLineOf(server.requests()[1]), "POST /tools/whois/check.php HTTP/1.0");
+}
+
+TEST_F(LookupTest, QtsOwnWordsAreRussian)
+{
+    makeForm(nullptr);
+    const std::unique_ptr<QMenu> menu(child<QLineEdit>("ipaddress")->createStandardContextMenu());
+    QStringList words;
+    for (const QAction* action : menu->actions())
+        words << action->text().remove('&').section('\t', 0, 0);
+    EXPECT_TRUE(words.contains("Копировать")) << words.join(", ").toStdString();
+    EXPECT_FALSE(words.contains("Copy"));
 }
 
 TEST_F(LookupTest, ErrorPageIsShownLikeAnyOther)
