@@ -103,9 +103,14 @@ std::string utf8ToCp1251(std::string_view utf8)
 
 std::string cp1251ToUtf8(std::string_view cp1251)
 {
+    return singleByteToUtf8(cp1251, upperHalf);
+}
+
+std::string singleByteToUtf8(std::string_view bytes, const std::array<char32_t, 128>& upperHalf)
+{
     std::string result;
-    result.reserve(cp1251.size() * 2);
-    for (const char byte : cp1251) {
+    result.reserve(bytes.size() * 2);
+    for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
         appendUtf8(result, b < 0x80 ? b : upperHalf[b - 0x80]);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,9 @@ bool isValidUtf8(std::string_view text);
 // Characters without a place in the code page, and malformed input, become "?".
 std::string utf8ToCp1251(std::string_view utf8);
 std::string cp1251ToUtf8(std::string_view cp1251);
+
+// Any single-byte code page whose lower half is ASCII, given the code points
+// of its bytes 0x80 to 0xFF, to UTF-8.
+std::string singleByteToUtf8(std::string_view bytes, const std::array<char32_t, 128>& upperHalf);
 
 } // namespace setezor

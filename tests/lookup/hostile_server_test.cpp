@@ -82,6 +82,9 @@ struct HostileCase {
     std::string outcome; // "success:<body>", "failure:<body>" or "error:<message>"
     bool throughTheWindow = false;
     std::string outcomeOverTls = {}; // where TLS makes a difference
+    // Roomy, so that eleven rounds of TLS fit on a busy machine under the
+    // sanitizers; short where the row waits for it.
+    std::chrono::milliseconds whole = 20s;
 };
 
 std::atomic<int> cookieCounter{0};
@@ -103,7 +106,7 @@ const HostileCase hostileCases[] = {
          connection.readRequest();
          connection.trickle(std::string(100000, 'x'), 40ms);
      },
-     "error:The server took too long to answer", true},
+     "error:The server took too long to answer", true, {}, 2s},
     {"closes_in_the_status_line", answer("HTTP/1.0 2"), "success:"},
     {"closes_in_a_header_line", answer("HTTP/1.0 200 OK\r\nContent-Ty"), "success:"},
     {"closes_in_the_body", answer("HTTP/1.0 200 OK\r\n\r\n<pre>cut sh"), "success:<pre>cut sh", true},
@@ -169,11 +172,11 @@ void PrintTo(const std::tuple<HostileCase, bool>& c, std::ostream* out)
 
 constexpr std::size_t bodyLimit = 1024 * 1024;
 
-void applyShortLimits(ExchangeLimits& limits)
+void applyShortLimits(ExchangeLimits& limits, const HostileCase& row)
 {
     limits.connect = 2s;
     limits.idle = 600ms;
-    limits.whole = 2s;
+    limits.whole = row.whole;
     limits.response.maxBody = bodyLimit;
 }
 
@@ -222,7 +225,7 @@ TEST_P(HostileServer, PostEndsAsExpected)
     Servers servers(row.script, overTls);
     std::vector<std::string> outcomes;
     FormPoster poster;
-    applyShortLimits(poster.limits);
+    applyShortLimits(poster.limits, row);
     poster.extraAuthorities = testing::testAuthority();
     if (overTls) {
         // The first TLS exchange loads what the TLS library keeps for the process.
@@ -271,7 +274,7 @@ TEST_F(HostileServerInTheWindow, LookupShowsTheResultOrTheError)
         SCOPED_TRACE(row.name);
         Servers servers(row.script);
         makeForm(&servers.hostile);
-        applyShortLimits(form->NMHTTP1.limits);
+        applyShortLimits(form->NMHTTP1.limits, row);
         child<QLineEdit>("ipaddress")->setText("192.0.2.1");
         const int descriptors = testing::openFileDescriptors();
         testing::EventLoopWatch watch;

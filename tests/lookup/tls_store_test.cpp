@@ -4,6 +4,7 @@
 #include "support/test_tls.h"
 
 #include <QCoreApplication>
+#include <QSslError>
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,8 @@ TEST_F(SystemStoreTest, ExtraAuthoritiesComeOnTopOfTheStore)
 TEST_F(SystemStoreTest, AuthorityOutsideTheStoreIsNot)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\nnever"), tlsIdentity("self-signed"));
-    EXPECT_EQ(errorOf(server.url("/form")),
-              "Certificate check failed for localhost: The certificate is self-signed, and untrusted");
+    EXPECT_EQ(errorOf(server.url("/form")), "Certificate check failed for localhost: "
+                                                + QSslError(QSslError::SelfSignedCertificate).errorString().toStdString());
 }
 
 } // namespace

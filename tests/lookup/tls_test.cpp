@@ -4,6 +4,8 @@
 #include "support/poster_fixture.h"
 #include "support/test_tls.h"
 
+#include <QSslError>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -46,20 +48,22 @@ TEST_F(TlsTest, PlainRedirectToHttpsIsFollowedWithTheSamePost)
 
 TEST_F(TlsTest, CertificateProblemsEndWithTheirReason)
 {
+    // The reason in Qt's words, in the language the window speaks.
     const struct {
         const char* identity;
         bool trustTestAuthority;
-        const char* reason;
+        QSslError::SslError reason;
     } cases[] = {
-        {"other-host", true, "The host name did not match any of the valid hosts for this certificate"},
-        {"expired", true, "The certificate has expired"},
-        {"self-signed", true, "The certificate is self-signed, and untrusted"},
-        {"localhost", false, "The issuer certificate of a locally looked up certificate could not be found"},
+        {"other-host", true, QSslError::HostNameMismatch},
+        {"expired", true, QSslError::CertificateExpired},
+        {"self-signed", true, QSslError::SelfSignedCertificate},
+        {"localhost", false, QSslError::UnableToGetLocalIssuerCertificate},
     };
     for (const auto& c : cases) {
         LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\nnever"), tlsIdentity(c.identity));
         poster.extraAuthorities = c.trustTestAuthority ? testing::testAuthority() : QList<QSslCertificate>{};
-        EXPECT_EQ(errorOf(server.url("/")), std::string("Certificate check failed for localhost: ") + c.reason)
+        EXPECT_EQ(errorOf(server.url("/")),
+                  "Certificate check failed for localhost: " + QSslError(c.reason).errorString().toStdString())
             << c.identity;
         EXPECT_TRUE(server.requests().empty()) << c.identity;
     }

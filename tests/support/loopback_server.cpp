@@ -113,6 +113,19 @@ std::string ServerConnection::readRequest()
     return request;
 }
 
+std::string ServerConnection::readLine()
+{
+    std::string line;
+    while (!line.ends_with('\n') && waitReadable()) {
+        const std::string bytes = receive();
+        if (bytes.empty())
+            break;
+        line += bytes;
+    }
+    record_(line);
+    return line;
+}
+
 bool ServerConnection::send(std::string_view bytes)
 {
     if (tls_) {

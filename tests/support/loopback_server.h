@@ -35,6 +35,8 @@ public:
 
     // Reads one request: its head and as many body bytes as its Content-Length says.
     std::string readRequest();
+    // Reads one line, as a whois query is: up to and including its line feed.
+    std::string readLine();
     // False once the client has gone.
     bool send(std::string_view bytes);
     // One byte at a time with a pause after each, until done or the server stops.

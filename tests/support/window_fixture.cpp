@@ -10,8 +10,12 @@ namespace setezor::testing {
 
 void WindowFixture::makeForm(const LoopbackServer* server)
 {
+    makeForm(server ? server->url("") : "http://127.0.0.1:" + std::to_string(closedPort()));
+}
+
+void WindowFixture::makeForm(const std::string& service)
+{
     form.reset();
-    const std::string service = server ? server->url("") : "http://127.0.0.1:" + std::to_string(closedPort());
     DesktopSeams seams;
     seams.localAddress = [this] { return localAddress; };
     seams.warningBox = [this](QWidget*, const QString& caption, const QString& text) {

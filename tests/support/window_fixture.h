@@ -19,6 +19,8 @@ class WindowFixture : public ::testing::Test {
 protected:
     // Without a server the services point at a port where nothing listens.
     void makeForm(const LoopbackServer* server);
+    // Both services at `service` ("http://host:port").
+    void makeForm(const std::string& service);
 
     template <class Widget>
     Widget* child(const char* name)

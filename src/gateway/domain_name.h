@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace setezor::gateway {
+
+// A domain name or extension as typed (UTF-8, Cyrillic allowed) in its ASCII
+// form (IDNA 2008, through libidn2), in lower case. Throws
+// std::invalid_argument, with a Russian message, for what is no domain name.
+std::string asciiDomainName(std::string_view typed);
+
+} // namespace setezor::gateway

@@ -1,0 +1,62 @@
+#include "form_fields.h"
+
+#include "lookup/cp1251.h"
+
+#include <stdexcept>
+
+namespace setezor::gateway {
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string percentDecoded(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            bytes += ' ';
+        } else if (text[i] != '%') {
+            bytes += text[i];
+        } else {
+            const int high = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
+            if (high < 0 || low < 0)
+                throw std::invalid_argument("Неверная кодировка формы: «" + std::string(text.substr(i, 3)) + "»");
+            bytes += static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+    }
+    return isValidUtf8(bytes) ? bytes : cp1251ToUtf8(bytes);
+}
+
+} // namespace
+
+std::map<std::string, std::string> decodeFormFields(std::string_view body)
+{
+    std::map<std::string, std::string> fields;
+    while (!body.empty()) {
+        const std::size_t end = body.find('&');
+        const std::string_view field = body.substr(0, end);
+        body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
+        if (field.empty())
+            continue;
+        const std::size_t equals = field.find('=');
+        const std::string_view name = field.substr(0, equals);
+        const std::string_view value = equals == std::string_view::npos ? std::string_view() : field.substr(equals + 1);
+        fields[percentDecoded(name)] = percentDecoded(value);
+    }
+    return fields;
+}
+
+} // namespace setezor::gateway

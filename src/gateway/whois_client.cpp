@@ -1,0 +1,153 @@
+#include "whois_client.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace setezor::gateway {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd_ != -1)
+            close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+int millisecondsUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
+// Waits for `events` until the deadline; false when it passed first.
+bool waitFor(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int ready = poll(&entry, 1, millisecondsUntil(deadline));
+        if (ready > 0)
+            return true;
+        if (ready == 0)
+            return false;
+        if (errno != EINTR)
+            return true; // the next call on the descriptor says what is wrong
+    }
+}
+
+std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> resolve(std::string_view serverName, const WhoisAddress& address)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string port = std::to_string(address.port);
+    if (getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
+        throw WhoisFailure("Сервер whois " + std::string(serverName) + " не найден: его имя не разрешается в адрес");
+    return {found, freeaddrinfo};
+}
+
+int connectWithin(std::string_view serverName, const addrinfo& to, Clock::time_point deadline)
+{
+    const int fd = socket(to.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd == -1)
+        throw WhoisFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
+    Descriptor owner(fd);
+    if (connect(fd, to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
+        throw WhoisFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(errno));
+    if (!waitFor(fd, POLLOUT, deadline))
+        throw WhoisFailure("Сервер whois " + std::string(serverName) + " не ответил на соединение за отведённое время");
+    int error = 0;
+    socklen_t size = sizeof error;
+    getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+    if (error != 0)
+        throw WhoisFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(error));
+    return owner.release();
+}
+
+} // namespace
+
+WhoisAddress onPort43(std::string_view serverName)
+{
+    return {std::string(serverName), 43};
+}
+
+WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, std::string_view query,
+                     const WhoisLimits& limits)
+{
+    const auto start = Clock::now();
+    const auto found = resolve(serverName, address);
+    const Descriptor connection(connectWithin(serverName, *found, start + limits.connect));
+    const auto deadline = start + limits.whole;
+    const auto tooSlow = [&] {
+        return WhoisFailure("Сервер whois " + std::string(serverName) + " не дал ответа за "
+                            + std::to_string(limits.whole.count() / 1000) + " с");
+    };
+
+    for (std::size_t sent = 0; sent < query.size();) {
+        if (!waitFor(connection.get(), POLLOUT, deadline))
+            throw tooSlow();
+        const ssize_t n = send(connection.get(), query.data() + sent, query.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            throw WhoisFailure("Сервер whois " + std::string(serverName) + " оборвал соединение: " + std::strerror(errno));
+        sent += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+
+    WhoisAnswer answer;
+    char buffer[16384];
+    for (;;) {
+        if (!waitFor(connection.get(), POLLIN, deadline))
+            throw tooSlow();
+        const ssize_t n = recv(connection.get(), buffer, sizeof buffer, 0);
+        if (n == 0)
+            return answer;
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                continue;
+            throw WhoisFailure("Сервер whois " + std::string(serverName) + " оборвал соединение: " + std::strerror(errno));
+        }
+        const std::size_t room = limits.maxAnswer - answer.bytes.size();
+        if (static_cast<std::size_t>(n) > room) {
+            answer.bytes.append(buffer, room);
+            answer.cut = true;
+            return answer;
+        }
+        answer.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+void QueryPacer::waitTurn(const std::string& serverName)
+{
+    Clock::time_point turn;
+    {
+        const std::lock_guard lock(mutex_);
+        auto& next = nextTurn_[serverName];
+        turn = std::max(Clock::now(), next);
+        next = turn + spacing_;
+    }
+    std::this_thread::sleep_until(turn);
+}
+
+} // namespace setezor::gateway

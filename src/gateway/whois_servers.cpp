@@ -1,0 +1,122 @@
+#include "whois_servers.h"
+
+#include "lookup/ascii.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace setezor::gateway {
+
+namespace {
+
+const std::vector<std::string_view> commonFreeWords = {
+    "No match for",         "NOT FOUND",          "No entries found", "No Data Found", "Status: free",
+    "Status: AVAILABLE",    "no matching record", "Domain not found", "is available",  "No Object Found",
+};
+const std::vector<std::string_view> commonTakenWords = {"Domain Name:", "domain:", "Registrar:", "Status: connect"};
+
+const std::array servers = {
+    // The regional registries and IANA.
+    WhoisServer{.name = "whois.ripe.net"},
+    WhoisServer{.name = "whois.arin.net", .queryFormat = "n + %s"},
+    WhoisServer{.name = "whois.apnic.net"},
+    WhoisServer{.name = "whois.lacnic.net"},
+    WhoisServer{.name = "whois.afrinic.net"},
+    WhoisServer{.name = ianaServer},
+    // Registries of the extensions.
+    WhoisServer{.name = "whois.tcinet.ru", .charset = Charset::Utf8, .russianRegistry = true,
+                .freeWords = {"No entries found"}, .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.flexireg.net", .russianRegistry = true, .freeWords = {"No entries found"},
+                .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.verisign-grs.com", .queryFormat = "domain %s", .freeWords = {"No match for"},
+                .takenWords = {"Domain Name:"}},
+    WhoisServer{.name = "ccwhois.verisign-grs.com", .queryFormat = "domain %s", .freeWords = {"No match for"},
+                .takenWords = {"Domain Name:"}},
+    WhoisServer{.name = "whois.publicinterestregistry.org", .freeWords = {"NOT FOUND", "Domain not found"},
+                .takenWords = {"Domain Name:"}},
+    WhoisServer{.name = "whois.nic.info"},
+    WhoisServer{.name = "whois.nic.biz"},
+    WhoisServer{.name = "whois.educause.edu", .freeWords = {"No Match"}, .takenWords = {"Domain Name:"}},
+    WhoisServer{.name = "whois.nic.at", .freeWords = {"nothing found"}, .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.cira.ca", .freeWords = {"Not found:"}, .takenWords = {"Domain Name:"}},
+    WhoisServer{.name = "whois.denic.de", .charset = Charset::Utf8, .queryFormat = "-T dn,ace %s",
+                .freeWords = {"Status: free"}, .takenWords = {"Status: connect", "Domain:"}},
+    WhoisServer{.name = "whois.nic.cx"},
+    WhoisServer{.name = "whois.nic.fr", .freeWords = {"No entries found"}, .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.isoc.org.il", .freeWords = {"No data was found"}, .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.isnic.is", .freeWords = {"No entries found"}, .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.nic.it", .freeWords = {"Status:             AVAILABLE"}, .takenWords = {"Domain:"}},
+    WhoisServer{.name = "whois.domreg.lt", .freeWords = {"Status:\t\t\tavailable", "Status: available"},
+                .takenWords = {"Status:\t\t\tregistered", "Status: registered"}},
+    WhoisServer{.name = "whois.iis.nu", .freeWords = {"not found"}, .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.norid.no", .freeWords = {"No match"}, .takenWords = {"Domain Name"}},
+    WhoisServer{.name = "whois.dns.pl", .freeWords = {"No information available"}, .takenWords = {"DOMAIN NAME:"}},
+    WhoisServer{.name = "whois.dns.pt", .freeWords = {"no match"}, .takenWords = {"Domain:"}},
+    WhoisServer{.name = "whois.iis.se", .freeWords = {"not found"}, .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.nic.st"},
+    WhoisServer{.name = "whois.tonic.to", .freeWords = {"No match"}, .takenWords = {"Created on"}},
+    WhoisServer{.name = "whois.nic.sh"},
+    WhoisServer{.name = "whois.nic.kz", .russianRegistry = true, .freeWords = {"Nothing found"},
+                .takenWords = {"Domain Name"}},
+    WhoisServer{.name = "whois.nic.uk", .freeWords = {"No match for"}, .takenWords = {"Domain name:"}},
+};
+
+// Every extension the window offers, and .рф (xn--p1ai).
+constexpr std::pair<std::string_view, std::string_view> extensions[] = {
+    {"ru", "whois.tcinet.ru"},        {"xn--p1ai", "whois.tcinet.ru"},      {"su", "whois.tcinet.ru"},
+    {"com.ru", "whois.flexireg.net"}, {"pp.ru", "whois.flexireg.net"},      {"org.ru", "whois.flexireg.net"},
+    {"net.ru", "whois.flexireg.net"}, {"msk.ru", "whois.flexireg.net"},     {"spb.ru", "whois.flexireg.net"},
+    {"com", "whois.verisign-grs.com"}, {"net", "whois.verisign-grs.com"},   {"org", "whois.publicinterestregistry.org"},
+    {"info", "whois.nic.info"},       {"biz", "whois.nic.biz"},             {"edu", "whois.educause.edu"},
+    {"at", "whois.nic.at"},           {"ca", "whois.cira.ca"},              {"cc", "ccwhois.verisign-grs.com"},
+    {"de", "whois.denic.de"},         {"cx", "whois.nic.cx"},               {"fr", "whois.nic.fr"},
+    {"co.il", "whois.isoc.org.il"},   {"is", "whois.isnic.is"},             {"it", "whois.nic.it"},
+    {"lt", "whois.domreg.lt"},        {"nu", "whois.iis.nu"},               {"no", "whois.norid.no"},
+    {"pl", "whois.dns.pl"},           {"pt", "whois.dns.pt"},               {"se", "whois.iis.se"},
+    {"st", "whois.nic.st"},           {"to", "whois.tonic.to"},             {"sh", "whois.nic.sh"},
+    {"kz", "whois.nic.kz"},           {"co.uk", "whois.nic.uk"},
+};
+
+bool saysAny(std::string_view lowerAnswer, const std::vector<std::string_view>& words)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view word) { return lowerAnswer.find(toAsciiLower(word)) != std::string_view::npos; });
+}
+
+} // namespace
+
+const WhoisServer* findWhoisServer(std::string_view name)
+{
+    const std::string lower = toAsciiLower(name);
+    const auto found = std::find_if(servers.begin(), servers.end(), [&](const WhoisServer& server) { return server.name == lower; });
+    return found == servers.end() ? nullptr : &*found;
+}
+
+const WhoisServer* serverForExtension(std::string_view asciiExtension)
+{
+    const std::string lower = toAsciiLower(asciiExtension);
+    for (const auto& [extension, server] : extensions)
+        if (extension == lower)
+            return findWhoisServer(server);
+    return nullptr;
+}
+
+std::string whoisQuery(const WhoisServer& server, std::string_view subject)
+{
+    std::string query(server.queryFormat);
+    query.replace(query.find("%s"), 2, subject);
+    return query + "\r\n";
+}
+
+Registration registrationIn(const WhoisServer& server, std::string_view answer)
+{
+    const std::string lower = toAsciiLower(answer);
+    if (saysAny(lower, server.freeWords.empty() ? commonFreeWords : server.freeWords))
+        return Registration::Free;
+    if (saysAny(lower, server.takenWords.empty() ? commonTakenWords : server.takenWords))
+        return Registration::Taken;
+    return Registration::Unknown;
+}
+
+} // namespace setezor::gateway

@@ -1,0 +1,65 @@
+#include "support/gateway_fixture.h"
+#include "support/window_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+// The real window against the real gateway against scripted whois servers:
+// what a user gets once the program is installed.
+
+namespace setezor {
+namespace {
+
+using testing::LoopbackServer;
+using testing::ServerConnection;
+
+LoopbackServer::Script whoisAnswer(std::string answer)
+{
+    return [answer](ServerConnection& connection) {
+        connection.readLine();
+        connection.send(answer);
+    };
+}
+
+class GatewayLookupTest : public testing::WindowFixture {
+protected:
+    testing::RunningGateway gateway{{}};
+};
+
+TEST_F(GatewayLookupTest, IpLookupShowsTheWhoisAnswer)
+{
+    LoopbackServer ripe(whoisAnswer("inetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC <ncc>\n"));
+    gateway.route("whois.ripe.net", ripe.port());
+    makeForm(gateway.url());
+    child<QLineEdit>("ipaddress")->setText("193.0.6.139");
+
+    click("Button1");
+    waitForResultShown();
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"193.0.6.139\r\n"});
+    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText().toStdString(),
+              "% Ответ сервера whois.ripe.net:\ninetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC <ncc>\n");
+}
+
+TEST_F(GatewayLookupTest, DomainCheckOfACyrillicNameSaysWhetherItIsFree)
+{
+    LoopbackServer tcinet(whoisAnswer("No entries found for the selected source(s).\n"));
+    gateway.route("whois.tcinet.ru", tcinet.port());
+    makeForm(gateway.url());
+    child<QLineEdit>("domen")->setText("пример");
+    child<QComboBox>("ComboBox1")->setEditText("рф");
+
+    click("Button2");
+    waitForResultShown();
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(tcinet.requests(), std::vector<std::string>{"xn--e1afmkfd.xn--p1ai\r\n"});
+    EXPECT_TRUE(child<QTextBrowser>("WebBrowser1")->toPlainText().startsWith("Домен пример.рф свободен"));
+}
+
+} // namespace
+} // namespace setezor

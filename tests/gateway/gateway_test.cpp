@@ -1,0 +1,330 @@
+#include "support/gateway_fixture.h"
+#include "support/loopback_server.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <vector>
+
+// The gateway as the window meets it: forms posted to its HTTP side over
+// loopback, answered from scripted whois servers on loopback.
+
+namespace setezor {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackServer;
+using testing::ServerConnection;
+using testing::blockOf;
+using testing::formPost;
+using testing::statusOf;
+
+// A whois server that reads the query line and answers `answer`.
+LoopbackServer::Script whoisAnswer(std::string answer)
+{
+    return [answer](ServerConnection& connection) {
+        connection.readLine();
+        connection.send(answer);
+    };
+}
+
+class GatewayTest : public ::testing::Test {
+protected:
+    // Short limits, so the slow cases end quickly; the pacing shortened alike.
+    gateway::WhoisLimits limits{.connect = 2s, .whole = 2s, .maxAnswer = 1024 * 1024, .spacing = 150ms};
+    testing::RunningGateway gateway{limits};
+
+    LoopbackServer& whois(const std::string& name, LoopbackServer::Script script)
+    {
+        servers_.push_back(std::make_unique<LoopbackServer>(std::move(script)));
+        gateway.route(name, servers_.back()->port());
+        return *servers_.back();
+    }
+    std::string ipLookup(const std::string& body, const std::string& extraHeaders = {})
+    {
+        return testing::exchangeWith(gateway.port(), formPost("/nic/whois/whois.cgi", body, extraHeaders));
+    }
+    std::string domainCheck(const std::string& body)
+    {
+        return testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", body));
+    }
+
+private:
+    std::vector<std::unique_ptr<LoopbackServer>> servers_;
+};
+
+TEST_F(GatewayTest, DirectAnswerInOneBlock)
+{
+    LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswer("inetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC <x>\n"));
+    const std::string answer = ipLookup("Host=whois.ripe.net&Whois=193.0.6.139");
+    EXPECT_EQ(statusOf(answer), 200);
+    EXPECT_NE(answer.find("Content-Type: text/html; charset=utf-8"), std::string::npos);
+    EXPECT_EQ(blockOf(answer), "% Ответ сервера whois.ripe.net:\ninetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC &lt;x&gt;\n\n");
+    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"193.0.6.139\r\n"});
+}
+
+TEST_F(GatewayTest, ReferralsAreFollowedInOrder)
+{
+    whois("whois.ripe.net", whoisAnswer("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
+    whois("whois.iana.org", whoisAnswer("refer:        whois.arin.net\n"));
+    LoopbackServer& arin = whois("whois.arin.net", whoisAnswer("NetRange: 8.0.0.0\nReferralServer: whois://whois.apnic.net\n"));
+    whois("whois.apnic.net", whoisAnswer("inetnum: 8.8.8.0\n"));
+
+    const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=8.8.8.8"));
+
+    const std::string heading = "% Ответ сервера ";
+    std::vector<std::string> servers;
+    for (std::size_t at = 0; (at = block.find(heading, at)) != std::string::npos; at += heading.size()) {
+        const std::size_t name = at + heading.size();
+        servers.push_back(block.substr(name, block.find(':', name) - name));
+    }
+    EXPECT_EQ(servers, (std::vector<std::string>{"whois.ripe.net", "whois.iana.org", "whois.arin.net", "whois.apnic.net"}));
+    EXPECT_EQ(arin.requests(), std::vector<std::string>{"n + 8.8.8.8\r\n"});
+    EXPECT_NE(block.find("inetnum: 8.8.8.0"), std::string::npos);
+}
+
+TEST_F(GatewayTest, ReferralLoopsAndAFourthHopAreNotFollowed)
+{
+    whois("whois.iana.org", whoisAnswer("refer: whois.arin.net\n"));
+    whois("whois.arin.net", whoisAnswer("ReferralServer: whois://whois.iana.org\n"));
+    const std::string loop = blockOf(ipLookup("Host=whois.iana.org&Whois=8.8.8.8"));
+    EXPECT_NE(loop.find("% Ссылка на whois.iana.org ведёт по кругу и не пройдена."), std::string::npos) << loop;
+
+    whois("whois.ripe.net", whoisAnswer("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
+    whois("whois.iana.org", whoisAnswer("refer: whois.afrinic.net\n"));
+    whois("whois.afrinic.net", whoisAnswer("ReferralServer: whois://whois.apnic.net\n"));
+    whois("whois.apnic.net", whoisAnswer("ReferralServer: whois://whois.lacnic.net\n"));
+    LoopbackServer& lacnic = whois("whois.lacnic.net", whoisAnswer("never asked\n"));
+    const std::string hops = blockOf(ipLookup("Host=whois.ripe.net&Whois=8.8.8.8"));
+    EXPECT_NE(hops.find("% Ссылка на whois.lacnic.net не пройдена: больше 3 переходов."), std::string::npos) << hops;
+    EXPECT_EQ(lacnic.connectionCount(), 0);
+}
+
+TEST_F(GatewayTest, AnswersBecomeUtf8)
+{
+    const struct {
+        const char* server;
+        const char* form;
+        std::string answer;
+        const char* shown;
+    } cases[] = {
+        {"whois.flexireg.net", "domain=example&ext=msk.ru", "org: \xef\xd2\xc7\xc1\xce\xc9\xda\xc1\xc3\xc9\xd1", "org: Организация"},
+        {"whois.flexireg.net", "domain=example&ext=spb.ru", "org: \xce\xf0\xe3\xe0\xed\xe8\xe7\xe0\xf6\xe8\xff", "org: Организация"},
+        {"whois.tcinet.ru", "domain=example&ext=ru", "org: Организация", "org: Организация"},
+        {"whois.nic.fr", "domain=example&ext=fr", "address: Ch\xe2teau", "address: Château"},
+    };
+    for (const auto& c : cases) {
+        whois(c.server, whoisAnswer(c.answer));
+        EXPECT_NE(blockOf(domainCheck(c.form)).find(c.shown), std::string::npos) << c.form;
+    }
+}
+
+TEST_F(GatewayTest, FirstLineSaysFreeOrTaken)
+{
+    const struct {
+        const char* server;
+        const char* form;
+        const char* answer;
+        const char* query;
+        const char* firstLine;
+    } cases[] = {
+        {"whois.tcinet.ru", "domain=example&ext=ru", "No entries found for the selected source(s).\n", "example.ru\r\n",
+         "Домен example.ru свободен\n\n"},
+        {"whois.verisign-grs.com", "domain=example&ext=com", "   Domain Name: EXAMPLE.COM\n", "domain example.com\r\n",
+         "Домен example.com занят\n\n"},
+        {"whois.nic.uk", "domain=example&ext=co.uk", "Error: rate limited\n", "example.co.uk\r\n", "% Ответ сервера"},
+    };
+    for (const auto& c : cases) {
+        LoopbackServer& server = whois(c.server, whoisAnswer(c.answer));
+        EXPECT_TRUE(blockOf(domainCheck(c.form)).starts_with(c.firstLine)) << c.form;
+        EXPECT_EQ(server.requests(), std::vector<std::string>{c.query});
+    }
+}
+
+TEST_F(GatewayTest, UnknownExtensionIsLearnedFromIana)
+{
+    LoopbackServer& iana = whois("whois.iana.org", whoisAnswer("domain: XYZ\nwhois:        whois.nic.xyz\n"));
+    LoopbackServer& xyz = whois("whois.nic.xyz", whoisAnswer("Domain Name: EXAMPLE.XYZ\n"));
+    EXPECT_TRUE(blockOf(domainCheck("domain=example&ext=xyz")).starts_with("Домен example.xyz занят"));
+    EXPECT_TRUE(blockOf(domainCheck("domain=other&ext=XYZ")).starts_with("Домен other.XYZ занят"));
+    EXPECT_EQ(iana.requests(), std::vector<std::string>{"xyz\r\n"});
+    EXPECT_EQ(xyz.requests(), (std::vector<std::string>{"example.xyz\r\n", "other.xyz\r\n"}));
+}
+
+TEST_F(GatewayTest, CyrillicNamesAreAskedInTheirAsciiForm)
+{
+    LoopbackServer& tcinet = whois("whois.tcinet.ru", whoisAnswer("No entries found for the selected source(s).\n"));
+    // "пример" and "рф" as the window sends them: Windows-1251, percent-encoded.
+    const std::string block = blockOf(domainCheck("domain=%EF%F0%E8%EC%E5%F0&ext=%F0%F4"));
+    EXPECT_TRUE(block.starts_with("Домен пример.рф свободен")) << block;
+    EXPECT_EQ(tcinet.requests(), std::vector<std::string>{"xn--e1afmkfd.xn--p1ai\r\n"});
+}
+
+TEST_F(GatewayTest, OnlyKnownServersAreAsked)
+{
+    LoopbackServer anything(whoisAnswer("should never be asked\n"));
+    gateway.route("localhost", anything.port());
+    for (const char* host : {"localhost", "127.0.0.1", "whois.example", "whois.ripe.net:4343", "whois.ripe.net%0d%0a"}) {
+        const std::string answer = ipLookup(std::string("Host=") + host + "&Whois=192.0.2.1");
+        EXPECT_EQ(statusOf(answer), 403) << host;
+        EXPECT_NE(blockOf(answer).find("не разрешён"), std::string::npos) << host;
+    }
+    EXPECT_EQ(anything.connectionCount(), 0);
+}
+
+TEST_F(GatewayTest, WhoisServerTroubleGivesA502NamingIt)
+{
+    const struct {
+        const char* server;
+        LoopbackServer::Script script;
+        int status;
+        const char* saying;
+    } cases[] = {
+        {"whois.apnic.net", nullptr, 502, "Сервер whois whois.apnic.net недоступен"},
+        {"whois.ripe.net", [](ServerConnection& connection) { connection.stayMute(); }, 502,
+         "Сервер whois whois.ripe.net не дал ответа за 2 с"},
+        {"whois.arin.net",
+         [](ServerConnection& connection) {
+             connection.readLine();
+             connection.trickle(std::string(10000, 'x'), 50ms);
+         },
+         502, "Сервер whois whois.arin.net не дал ответа за 2 с"},
+        {"whois.lacnic.net",
+         [](ServerConnection& connection) {
+             connection.readLine();
+             while (!connection.stopping() && connection.send(std::string(65536, 'e'))) {
+             }
+         },
+         200, "% Ответ сервера whois.lacnic.net длиннее 1024 КБ и обрезан."},
+        {"whois.afrinic.net", whoisAnswer(std::string(2 * 1024 * 1024, 'm')), 200,
+         "% Ответ сервера whois.afrinic.net длиннее 1024 КБ и обрезан."},
+    };
+    for (const auto& c : cases) {
+        if (c.script)
+            whois(c.server, c.script);
+        const std::string answer = ipLookup(std::string("Host=") + c.server + "&Whois=192.0.2.1");
+        EXPECT_EQ(statusOf(answer), c.status) << c.server;
+        EXPECT_NE(blockOf(answer).find(c.saying), std::string::npos) << c.server;
+        EXPECT_LT(answer.size(), 1100U * 1024) << c.server;
+    }
+}
+
+TEST_F(GatewayTest, MalformedRequestsAreRefused)
+{
+    whois("whois.ripe.net", whoisAnswer("fine\n"));
+    const std::string hugeHeader = "X-Filler: " + std::string(70 * 1024, 'h') + "\r\n";
+    std::string manyHeaderLines;
+    for (int i = 0; i < 2000; ++i)
+        manyHeaderLines += "X-Line-" + std::to_string(i) + ": " + std::string(40, 'v') + "\r\n";
+    const struct {
+        std::string request;
+        int status;
+    } cases[] = {
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net"), 400},
+        {formPost("/nic/whois/whois.cgi", "Whois=192.0.2.1"), 400},
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois="), 400},
+        {formPost("/tools/whois/check.php", "domain=ex%ZZample&ext=ru"), 400},
+        {formPost("/tools/whois/check.php", "domain=a b&ext=ru"), 400},
+        {formPost("/tools/whois/check.php", "domain=example"), 400},
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1%0d%0aother"), 400},
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=" + std::string(100 * 1024, '1')), 413},
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", hugeHeader), 400},
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", manyHeaderLines), 400},
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=192.0.2.1"), 200},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = testing::exchangeWith(gateway.port(), c.request);
+        EXPECT_EQ(statusOf(answer), c.status) << c.request.substr(0, 200);
+        EXPECT_NE(answer.find("<pre>"), std::string::npos) << c.request.substr(0, 200);
+    }
+}
+
+TEST_F(GatewayTest, OtherMethodsAndPathsGet405And404)
+{
+    const struct {
+        std::string request;
+        int status;
+    } cases[] = {
+        {"GET /nic/whois/whois.cgi HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n", 405},
+        {"DELETE /tools/whois/check.php HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n", 405},
+        {"GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n", 404},
+        {formPost("/nic/whois/other.cgi", "Host=whois.ripe.net&Whois=1"), 404},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = testing::exchangeWith(gateway.port(), c.request);
+        EXPECT_EQ(statusOf(answer), c.status) << c.request;
+        EXPECT_NE(answer.find("<pre>"), std::string::npos) << c.request;
+    }
+}
+
+TEST_F(GatewayTest, OnlyTheWindowMayUseIt)
+{
+    LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswer("fine\n"));
+    const std::string form = "Host=whois.ripe.net&Whois=192.0.2.1";
+    const std::string withPort = "POST /nic/whois/whois.cgi HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(gateway.port())
+        + "\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;
+    EXPECT_EQ(statusOf(testing::exchangeWith(gateway.port(), withPort)), 200);
+    const struct {
+        std::string request;
+        int status;
+    } refused[] = {
+        {"POST /nic/whois/whois.cgi HTTP/1.0\r\nHost: rebound.example\r\nContent-Length: 36\r\n\r\n" + form, 403},
+        {"POST /nic/whois/whois.cgi HTTP/1.0\r\nHost: localhost\r\nContent-Length: 36\r\n\r\n" + form, 403},
+        {"POST /nic/whois/whois.cgi HTTP/1.0\r\nContent-Length: 36\r\n\r\n" + form, 403},
+        {formPost("/nic/whois/whois.cgi", form, "Origin: http://some-site.example\r\n"), 403},
+        {formPost("/nic/whois/whois.cgi", form, "Origin: null\r\n"), 403},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(statusOf(testing::exchangeWith(gateway.port(), c.request)), c.status) << c.request;
+    EXPECT_EQ(ripe.requests().size(), 1U);
+}
+
+TEST_F(GatewayTest, TwentyLookupsAtOnceWaitTheirTurn)
+{
+    // One scripted server behind many names: each answer takes a while, so
+    // lookups pile up; queries to one name stay `spacing` apart.
+    std::atomic<int> open{0};
+    std::atomic<int> mostOpen{0};
+    std::mutex mutex;
+    std::map<std::string, std::vector<std::chrono::steady_clock::time_point>> queriesByName; // by query line
+    LoopbackServer slow([&](ServerConnection& connection) {
+        const int now = ++open;
+        mostOpen = std::max(mostOpen.load(), now);
+        const std::string query = connection.readLine();
+        {
+            const std::lock_guard lock(mutex);
+            queriesByName[query].push_back(std::chrono::steady_clock::now());
+        }
+        std::this_thread::sleep_for(300ms);
+        connection.send("answer to " + query);
+        --open;
+    });
+    const std::vector<std::string> names = {"whois.ripe.net", "whois.arin.net", "whois.apnic.net", "whois.lacnic.net",
+                                            "whois.afrinic.net"};
+    for (const std::string& name : names)
+        gateway.route(name, slow.port());
+
+    std::vector<std::future<std::string>> lookups;
+    for (std::size_t i = 0; i < 20; ++i) {
+        // The address tells the scripted server which name was asked.
+        const std::size_t name = i % names.size();
+        const std::string form = "Host=" + names[name] + "&Whois=192.0.2." + std::to_string(name);
+        lookups.push_back(std::async(std::launch::async, [this, form] { return ipLookup(form); }));
+    }
+    for (auto& lookup : lookups)
+        EXPECT_EQ(statusOf(lookup.get()), 200);
+
+    EXPECT_LE(mostOpen.load(), 16);
+    for (auto& [query, times] : queriesByName) {
+        std::sort(times.begin(), times.end());
+        for (std::size_t i = 1; i < times.size(); ++i)
+            // The gateway spaces the starts of its queries; connecting takes
+            // a varying moment before the server sees each, hence the margin.
+            EXPECT_GE(times[i] - times[i - 1], limits.spacing / 2) << query;
+    }
+}
+
+} // namespace
+} // namespace setezor

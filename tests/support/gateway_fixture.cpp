@@ -1,0 +1,87 @@
+#include "gateway_fixture.h"
+
+#include "loopback_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace setezor::testing {
+
+RunningGateway::RunningGateway(gateway::WhoisLimits limits)
+    : gateway_([this](std::string_view name) { return addressOf(name); }, limits)
+    , http_(gateway_, "127.0.0.1")
+{
+    port_ = static_cast<std::uint16_t>(http_.bind_to_any_port("127.0.0.1"));
+    thread_ = std::thread([this] { http_.listen_after_bind(); });
+    // Stopping works once it runs.
+    while (!http_.is_running())
+        std::this_thread::yield();
+}
+
+RunningGateway::~RunningGateway()
+{
+    http_.stop();
+    thread_.join();
+}
+
+void RunningGateway::route(const std::string& serverName, std::uint16_t port)
+{
+    const std::lock_guard lock(mutex_);
+    routes_[serverName] = port;
+}
+
+gateway::WhoisAddress RunningGateway::addressOf(std::string_view serverName)
+{
+    const std::lock_guard lock(mutex_);
+    const auto found = routes_.find(std::string(serverName));
+    return {"127.0.0.1", found == routes_.end() ? closedPort() : found->second};
+}
+
+std::string exchangeWith(std::uint16_t port, const std::string& request)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+        for (std::size_t sent = 0; sent < request.size();) {
+            const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        char buffer[65536];
+        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return answer;
+}
+
+std::string formPost(const std::string& path, const std::string& body, const std::string& extraHeaders)
+{
+    return "POST " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" + extraHeaders
+        + "Content-type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size())
+        + "\r\n\r\n" + body;
+}
+
+int statusOf(const std::string& answer)
+{
+    const std::size_t space = answer.find(' ');
+    return space == std::string::npos ? 0 : std::atoi(answer.c_str() + space + 1);
+}
+
+std::string blockOf(const std::string& answer)
+{
+    const std::size_t open = answer.find("<pre>");
+    const std::size_t close = answer.rfind("</pre>");
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return {};
+    return answer.substr(open + 5, close - open - 5);
+}
+
+} // namespace setezor::testing

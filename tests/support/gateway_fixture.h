@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gateway/http_side.h"
+#include "gateway/whois_gateway.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace setezor::testing {
+
+// The real gateway on a loopback port, in this process, whose whois servers
+// are whatever `route` names: scripted loopback servers. Names not routed
+// lead to a port where nothing listens.
+class RunningGateway {
+public:
+    explicit RunningGateway(gateway::WhoisLimits limits);
+    ~RunningGateway();
+    RunningGateway(const RunningGateway&) = delete;
+    RunningGateway& operator=(const RunningGateway&) = delete;
+
+    void route(const std::string& serverName, std::uint16_t port);
+    std::uint16_t port() const { return port_; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    gateway::WhoisAddress addressOf(std::string_view serverName);
+
+    std::mutex mutex_;
+    std::map<std::string, std::uint16_t> routes_;
+    gateway::WhoisGateway gateway_;
+    gateway::HttpSide http_;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+// The whole answer to `request`, sent as it stands to the loopback port.
+std::string exchangeWith(std::uint16_t port, const std::string& request);
+
+// A form post as the window sends it (HTTP/1.0, Host without the port).
+std::string formPost(const std::string& path, const std::string& body, const std::string& extraHeaders = {});
+
+// The status of an HTTP answer, and what its <pre> block holds.
+int statusOf(const std::string& answer);
+std::string blockOf(const std::string& answer);
+
+} // namespace setezor::testing
