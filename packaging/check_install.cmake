@@ -6,6 +6,9 @@ if(failed)
 endif()
 foreach(file
     bin/setezor
+    bin/setezor-gateway
+    lib/systemd/system/setezor-gateway.socket
+    lib/systemd/system/setezor-gateway.service
     share/applications/org.example.setezor.desktop
     share/metainfo/org.example.setezor.metainfo.xml
     share/icons/hicolor/scalable/apps/setezor.svg
@@ -16,3 +19,7 @@ foreach(file
     message(FATAL_ERROR "missing after install: ${file}")
   endif()
 endforeach()
+file(READ ${PREFIX}/lib/systemd/system/setezor-gateway.service service)
+if(NOT service MATCHES "ExecStart=${PREFIX}/bin/setezor-gateway\n")
+  message(FATAL_ERROR "the gateway's service does not start the installed binary")
+endif()

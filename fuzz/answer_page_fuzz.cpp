@@ -1,0 +1,27 @@
+#include "gateway/answer_charset.h"
+#include "gateway/answer_page.h"
+#include "lookup/cp1251.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+// Whatever a whois server answers, in whatever code page the first byte
+// picks, the page is UTF-8 with the answer inside its one <pre> block.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    using setezor::gateway::Charset;
+    const Charset charset = static_cast<Charset>(data[0] % 5);
+    const std::string_view answer(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string text = setezor::gateway::answerToUtf8(answer, charset, data[0] & 0x80);
+    const std::string page = setezor::gateway::answerPage("Домен x.ru занят", {{"whois.example", text}}, {});
+    const std::size_t open = page.find("<pre>");
+    const std::size_t close = page.find("</pre>");
+    if (!setezor::isValidUtf8(page) || open == std::string::npos || close == std::string::npos
+        || page.find("<pre>", open + 1) != std::string::npos || page.find('<', open + 5) != close)
+        std::abort();
+    return 0;
+}
