@@ -25,7 +25,8 @@ public:
     // without the port they came to) in their Host header.
     HttpSide(WhoisGateway& gateway, std::string listenAddress);
 
-    // Serves on a listening socket handed over by the service manager.
+    // Serves on a listening socket: one of listeningSocket(), or the one the
+    // service manager hands over. Returns when stopped.
     bool serveOn(int listeningSocket);
     // When the last request came in, for an idle exit.
     std::chrono::steady_clock::time_point lastRequest() const { return lastRequest_.load(); }
@@ -40,5 +41,11 @@ private:
     std::string listenAddress_;
     std::atomic<std::chrono::steady_clock::time_point> lastRequest_{std::chrono::steady_clock::now()};
 };
+
+// A TCP socket listening on `address` (an IPv4 or IPv6 literal) and `port`
+// (0: any free port), with room for many lookups arriving at once. Throws
+// std::runtime_error when it cannot.
+int listeningSocket(const std::string& address, std::uint16_t port);
+std::uint16_t portOf(int socket);
 
 } // namespace setezor::gateway

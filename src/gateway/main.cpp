@@ -23,7 +23,7 @@ constexpr auto idleExit = std::chrono::minutes(10);
 
 struct ListenAddress {
     std::string host;
-    int port = 0;
+    std::uint16_t port = 0;
 };
 
 ListenAddress parseListenAddress(const std::string& text)
@@ -34,7 +34,7 @@ ListenAddress parseListenAddress(const std::string& text)
     const int port = std::stoi(text.substr(colon + 1));
     if (port <= 0 || port > 65535)
         throw std::invalid_argument("no such port: " + text.substr(colon + 1));
-    return {text.substr(0, colon), port};
+    return {text.substr(0, colon), static_cast<std::uint16_t>(port)};
 }
 
 // The socket the service manager listens on for us, if it started us.
@@ -79,10 +79,9 @@ int main(int argc, char* argv[])
             exitWhenIdle(server);
             return server.serveOn(socket) ? 0 : 1;
         }
-        if (!server.bind_to_port(listen.host, listen.port))
-            throw std::runtime_error("cannot listen on " + listen.host + ":" + std::to_string(listen.port));
+        const int socket = listeningSocket(listen.host, listen.port);
         std::cerr << "setezor-gateway: listening on " << listen.host << ":" << listen.port << std::endl;
-        return server.listen_after_bind() ? 0 : 1;
+        return server.serveOn(socket) ? 0 : 1;
     } catch (const std::exception& error) {
         std::cerr << "setezor-gateway: " << error.what() << std::endl;
         return 2;

@@ -15,14 +15,7 @@ namespace {
 
 using testing::LoopbackServer;
 using testing::ServerConnection;
-
-LoopbackServer::Script whoisAnswer(std::string answer)
-{
-    return [answer](ServerConnection& connection) {
-        connection.readLine();
-        connection.send(answer);
-    };
-}
+using testing::whoisAnswerWith;
 
 class GatewayLookupTest : public testing::WindowFixture {
 protected:
@@ -31,7 +24,7 @@ protected:
 
 TEST_F(GatewayLookupTest, IpLookupShowsTheWhoisAnswer)
 {
-    LoopbackServer ripe(whoisAnswer("inetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC <ncc>\n"));
+    LoopbackServer ripe(whoisAnswerWith("inetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC <ncc>\n"));
     gateway.route("whois.ripe.net", ripe.port());
     makeForm(gateway.url());
     child<QLineEdit>("ipaddress")->setText("193.0.6.139");
@@ -47,7 +40,7 @@ TEST_F(GatewayLookupTest, IpLookupShowsTheWhoisAnswer)
 
 TEST_F(GatewayLookupTest, DomainCheckOfACyrillicNameSaysWhetherItIsFree)
 {
-    LoopbackServer tcinet(whoisAnswer("No entries found for the selected source(s).\n"));
+    LoopbackServer tcinet(whoisAnswerWith("No entries found for the selected source(s).\n"));
     gateway.route("whois.tcinet.ru", tcinet.port());
     makeForm(gateway.url());
     child<QLineEdit>("domen")->setText("пример");

@@ -17,18 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 using testing::LoopbackServer;
 using testing::ServerConnection;
+using testing::whoisAnswerWith;
 using testing::blockOf;
 using testing::formPost;
 using testing::statusOf;
-
-// A whois server that reads the query line and answers `answer`.
-LoopbackServer::Script whoisAnswer(std::string answer)
-{
-    return [answer](ServerConnection& connection) {
-        connection.readLine();
-        connection.send(answer);
-    };
-}
 
 class GatewayTest : public ::testing::Test {
 protected:
@@ -57,7 +49,7 @@ private:
 
 TEST_F(GatewayTest, DirectAnswerInOneBlock)
 {
-    LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswer("inetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC <x>\n"));
+    LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswerWith("inetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC <x>\n"));
     const std::string answer = ipLookup("Host=whois.ripe.net&Whois=193.0.6.139");
     EXPECT_EQ(statusOf(answer), 200);
     EXPECT_NE(answer.find("Content-Type: text/html; charset=utf-8"), std::string::npos);
@@ -67,10 +59,10 @@ TEST_F(GatewayTest, DirectAnswerInOneBlock)
 
 TEST_F(GatewayTest, ReferralsAreFollowedInOrder)
 {
-    whois("whois.ripe.net", whoisAnswer("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
-    whois("whois.iana.org", whoisAnswer("refer:        whois.arin.net\n"));
-    LoopbackServer& arin = whois("whois.arin.net", whoisAnswer("NetRange: 8.0.0.0\nReferralServer: whois://whois.apnic.net\n"));
-    whois("whois.apnic.net", whoisAnswer("inetnum: 8.8.8.0\n"));
+    whois("whois.ripe.net", whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
+    whois("whois.iana.org", whoisAnswerWith("refer:        whois.arin.net\n"));
+    LoopbackServer& arin = whois("whois.arin.net", whoisAnswerWith("NetRange: 8.0.0.0\nReferralServer: whois://whois.apnic.net\n"));
+    whois("whois.apnic.net", whoisAnswerWith("inetnum: 8.8.8.0\n"));
 
     const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=8.8.8.8"));
 
@@ -87,16 +79,16 @@ TEST_F(GatewayTest, ReferralsAreFollowedInOrder)
 
 TEST_F(GatewayTest, ReferralLoopsAndAFourthHopAreNotFollowed)
 {
-    whois("whois.iana.org", whoisAnswer("refer: whois.arin.net\n"));
-    whois("whois.arin.net", whoisAnswer("ReferralServer: whois://whois.iana.org\n"));
+    whois("whois.iana.org", whoisAnswerWith("refer: whois.arin.net\n"));
+    whois("whois.arin.net", whoisAnswerWith("ReferralServer: whois://whois.iana.org\n"));
     const std::string loop = blockOf(ipLookup("Host=whois.iana.org&Whois=8.8.8.8"));
     EXPECT_NE(loop.find("% Ссылка на whois.iana.org ведёт по кругу и не пройдена."), std::string::npos) << loop;
 
-    whois("whois.ripe.net", whoisAnswer("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
-    whois("whois.iana.org", whoisAnswer("refer: whois.afrinic.net\n"));
-    whois("whois.afrinic.net", whoisAnswer("ReferralServer: whois://whois.apnic.net\n"));
-    whois("whois.apnic.net", whoisAnswer("ReferralServer: whois://whois.lacnic.net\n"));
-    LoopbackServer& lacnic = whois("whois.lacnic.net", whoisAnswer("never asked\n"));
+    whois("whois.ripe.net", whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
+    whois("whois.iana.org", whoisAnswerWith("refer: whois.afrinic.net\n"));
+    whois("whois.afrinic.net", whoisAnswerWith("ReferralServer: whois://whois.apnic.net\n"));
+    whois("whois.apnic.net", whoisAnswerWith("ReferralServer: whois://whois.lacnic.net\n"));
+    LoopbackServer& lacnic = whois("whois.lacnic.net", whoisAnswerWith("never asked\n"));
     const std::string hops = blockOf(ipLookup("Host=whois.ripe.net&Whois=8.8.8.8"));
     EXPECT_NE(hops.find("% Ссылка на whois.lacnic.net не пройдена: больше 3 переходов."), std::string::npos) << hops;
     EXPECT_EQ(lacnic.connectionCount(), 0);
@@ -116,7 +108,7 @@ TEST_F(GatewayTest, AnswersBecomeUtf8)
         {"whois.nic.fr", "domain=example&ext=fr", "address: Ch\xe2teau", "address: Château"},
     };
     for (const auto& c : cases) {
-        whois(c.server, whoisAnswer(c.answer));
+        whois(c.server, whoisAnswerWith(c.answer));
         EXPECT_NE(blockOf(domainCheck(c.form)).find(c.shown), std::string::npos) << c.form;
     }
 }
@@ -137,7 +129,7 @@ TEST_F(GatewayTest, FirstLineSaysFreeOrTaken)
         {"whois.nic.uk", "domain=example&ext=co.uk", "Error: rate limited\n", "example.co.uk\r\n", "% Ответ сервера"},
     };
     for (const auto& c : cases) {
-        LoopbackServer& server = whois(c.server, whoisAnswer(c.answer));
+        LoopbackServer& server = whois(c.server, whoisAnswerWith(c.answer));
         EXPECT_TRUE(blockOf(domainCheck(c.form)).starts_with(c.firstLine)) << c.form;
         EXPECT_EQ(server.requests(), std::vector<std::string>{c.query});
     }
@@ -145,8 +137,8 @@ TEST_F(GatewayTest, FirstLineSaysFreeOrTaken)
 
 TEST_F(GatewayTest, UnknownExtensionIsLearnedFromIana)
 {
-    LoopbackServer& iana = whois("whois.iana.org", whoisAnswer("domain: XYZ\nwhois:        whois.nic.xyz\n"));
-    LoopbackServer& xyz = whois("whois.nic.xyz", whoisAnswer("Domain Name: EXAMPLE.XYZ\n"));
+    LoopbackServer& iana = whois("whois.iana.org", whoisAnswerWith("domain: XYZ\nwhois:        whois.nic.xyz\n"));
+    LoopbackServer& xyz = whois("whois.nic.xyz", whoisAnswerWith("Domain Name: EXAMPLE.XYZ\n"));
     EXPECT_TRUE(blockOf(domainCheck("domain=example&ext=xyz")).starts_with("Домен example.xyz занят"));
     EXPECT_TRUE(blockOf(domainCheck("domain=other&ext=XYZ")).starts_with("Домен other.XYZ занят"));
     EXPECT_EQ(iana.requests(), std::vector<std::string>{"xyz\r\n"});
@@ -155,7 +147,7 @@ TEST_F(GatewayTest, UnknownExtensionIsLearnedFromIana)
 
 TEST_F(GatewayTest, CyrillicNamesAreAskedInTheirAsciiForm)
 {
-    LoopbackServer& tcinet = whois("whois.tcinet.ru", whoisAnswer("No entries found for the selected source(s).\n"));
+    LoopbackServer& tcinet = whois("whois.tcinet.ru", whoisAnswerWith("No entries found for the selected source(s).\n"));
     // "пример" and "рф" as the window sends them: Windows-1251, percent-encoded.
     const std::string block = blockOf(domainCheck("domain=%EF%F0%E8%EC%E5%F0&ext=%F0%F4"));
     EXPECT_TRUE(block.starts_with("Домен пример.рф свободен")) << block;
@@ -164,7 +156,7 @@ TEST_F(GatewayTest, CyrillicNamesAreAskedInTheirAsciiForm)
 
 TEST_F(GatewayTest, OnlyKnownServersAreAsked)
 {
-    LoopbackServer anything(whoisAnswer("should never be asked\n"));
+    LoopbackServer anything(whoisAnswerWith("should never be asked\n"));
     gateway.route("localhost", anything.port());
     for (const char* host : {"localhost", "127.0.0.1", "whois.example", "whois.ripe.net:4343", "whois.ripe.net%0d%0a"}) {
         const std::string answer = ipLookup(std::string("Host=") + host + "&Whois=192.0.2.1");
@@ -198,7 +190,7 @@ TEST_F(GatewayTest, WhoisServerTroubleGivesA502NamingIt)
              }
          },
          200, "% Ответ сервера whois.lacnic.net длиннее 1024 КБ и обрезан."},
-        {"whois.afrinic.net", whoisAnswer(std::string(2 * 1024 * 1024, 'm')), 200,
+        {"whois.afrinic.net", whoisAnswerWith(std::string(2 * 1024 * 1024, 'm')), 200,
          "% Ответ сервера whois.afrinic.net длиннее 1024 КБ и обрезан."},
     };
     for (const auto& c : cases) {
@@ -213,7 +205,7 @@ TEST_F(GatewayTest, WhoisServerTroubleGivesA502NamingIt)
 
 TEST_F(GatewayTest, MalformedRequestsAreRefused)
 {
-    whois("whois.ripe.net", whoisAnswer("fine\n"));
+    whois("whois.ripe.net", whoisAnswerWith("fine\n"));
     const std::string hugeHeader = "X-Filler: " + std::string(70 * 1024, 'h') + "\r\n";
     std::string manyHeaderLines;
     for (int i = 0; i < 2000; ++i)
@@ -261,7 +253,7 @@ TEST_F(GatewayTest, OtherMethodsAndPathsGet405And404)
 
 TEST_F(GatewayTest, OnlyTheWindowMayUseIt)
 {
-    LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswer("fine\n"));
+    LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswerWith("fine\n"));
     const std::string form = "Host=whois.ripe.net&Whois=192.0.2.1";
     const std::string withPort = "POST /nic/whois/whois.cgi HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(gateway.port())
         + "\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;

@@ -13,8 +13,9 @@ RunningGateway::RunningGateway(gateway::WhoisLimits limits)
     : gateway_([this](std::string_view name) { return addressOf(name); }, limits)
     , http_(gateway_, "127.0.0.1")
 {
-    port_ = static_cast<std::uint16_t>(http_.bind_to_any_port("127.0.0.1"));
-    thread_ = std::thread([this] { http_.listen_after_bind(); });
+    const int socket = gateway::listeningSocket("127.0.0.1", 0);
+    port_ = gateway::portOf(socket);
+    thread_ = std::thread([this, socket] { http_.serveOn(socket); });
     // Stopping works once it runs.
     while (!http_.is_running())
         std::this_thread::yield();

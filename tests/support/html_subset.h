@@ -2,6 +2,7 @@
 
 #include "app/result_html.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -42,9 +43,10 @@ inline bool isWithinResultSubset(std::string_view html)
         if (html.starts_with("<a href=\"")) {
             html.remove_prefix(9);
             const std::size_t end = quotedValueEnd(html);
-            const std::string href = lower(html.substr(0, end == std::string_view::npos ? 0 : end));
-            if (end == std::string_view::npos
-                || !(href.starts_with("http://") || href.starts_with("https://") || href.starts_with("mailto:")))
+            if (end == std::string_view::npos)
+                return false;
+            const std::string href = lower(html.substr(0, std::min(end, std::size_t{8})));
+            if (!(href.starts_with("http://") || href.starts_with("https://") || href.starts_with("mailto:")))
                 return false;
             html.remove_prefix(end + 2);
             name = "a";

@@ -276,6 +276,14 @@ LoopbackServer::Script answerWith(std::string answer)
     };
 }
 
+LoopbackServer::Script whoisAnswerWith(std::string answer)
+{
+    return [answer](ServerConnection& connection) {
+        connection.readLine();
+        connection.send(answer);
+    };
+}
+
 std::string requestLineOf(const std::string& request)
 {
     return request.substr(0, request.find("\r\n"));

@@ -102,6 +102,8 @@ std::uint16_t closedPort();
 
 // A script that reads the request and sends back `answer`.
 LoopbackServer::Script answerWith(std::string answer);
+// A whois server's script: reads the query line and sends back `answer`.
+LoopbackServer::Script whoisAnswerWith(std::string answer);
 // The parts of a recorded request.
 std::string requestLineOf(const std::string& request);
 std::string bodyOf(const std::string& request);
