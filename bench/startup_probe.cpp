@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/qt_translations.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -9,6 +10,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    setezor::installRussianQtTranslations(application);
     application.setWindowIcon(QIcon(":/icons/setezor.svg"));
     setezor::TForm1 Form1;
     Form1.show();
