@@ -124,10 +124,12 @@ TEST_F(WindowDesignTest, NoCaptionOverlapsAnotherControl)
             continue;
         if (label->objectName().isEmpty() || label->objectName().startsWith("qt_"))
             continue;
-        for (const QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (sibling != label)
+        for (const QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (sibling != label) {
                 EXPECT_FALSE(label->geometry().intersects(sibling->geometry()))
                     << label->objectName().toStdString() << " overlaps " << sibling->objectName().toStdString();
+            }
+        }
     }
 }
 
