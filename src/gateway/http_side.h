@@ -1,5 +1,6 @@
 #pragma once
 
+#include "listening_socket.h"
 #include "whois_gateway.h"
 
 #include <httplib.h>
@@ -10,8 +11,6 @@
 
 namespace setezor::gateway {
 
-// What one HTTP request may hold.
-inline constexpr std::size_t maxRequestHeader = 64 * 1024;
 inline constexpr std::size_t maxRequestBody = 64 * 1024;
 // Lookups answered at once; more requests wait their turn.
 inline constexpr std::size_t maxLookupsAtOnce = 16;
@@ -25,8 +24,9 @@ public:
     // without the port they came to) in their Host header.
     HttpSide(WhoisGateway& gateway, std::string listenAddress);
 
-    // Serves on a listening socket: one of listeningSocket(), or the one the
-    // service manager hands over. Returns when stopped.
+    // Serves on a listening socket: one of listeningSocket() (its own
+    // queues only five connections), or the one the service manager hands
+    // over. Returns when stopped.
     bool serveOn(int listeningSocket);
     // When the last request came in, for an idle exit.
     std::chrono::steady_clock::time_point lastRequest() const { return lastRequest_.load(); }
@@ -41,11 +41,5 @@ private:
     std::string listenAddress_;
     std::atomic<std::chrono::steady_clock::time_point> lastRequest_{std::chrono::steady_clock::now()};
 };
-
-// A TCP socket listening on `address` (an IPv4 or IPv6 literal) and `port`
-// (0: any free port), with room for many lookups arriving at once. Throws
-// std::runtime_error when it cannot.
-int listeningSocket(const std::string& address, std::uint16_t port);
-std::uint16_t portOf(int socket);
 
 } // namespace setezor::gateway
