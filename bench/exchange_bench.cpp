@@ -3,7 +3,6 @@
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -92,11 +91,3 @@ BENCHMARK(curl)->Apply(sizes);
 
 } // namespace
 } // namespace setezor::bench
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}

@@ -1,7 +1,6 @@
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -153,11 +152,3 @@ BENCHMARK(gatewayMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillise
 
 } // namespace
 } // namespace setezor::bench
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-}
