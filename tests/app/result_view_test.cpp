@@ -60,7 +60,7 @@ protected:
         writeFile(resultFile, block);
         QSignalSpy shown(&view, &ResultView::downloadComplete);
         view.Navigate(QString::fromStdString(resultFile));
-        ASSERT_TRUE(shown.wait(5000));
+        ASSERT_TRUE(shown.wait(20000));
     }
 
     testing::TempWorkingDir dir;

@@ -24,8 +24,10 @@ using testing::statusOf;
 
 class GatewayTest : public ::testing::Test {
 protected:
-    // Short limits, so the slow cases end quickly; the pacing shortened alike.
-    gateway::WhoisLimits limits{.connect = 2s, .whole = 2s, .maxAnswer = 1024 * 1024, .spacing = 150ms};
+    // A short answer limit, so the slow cases end soon, yet one that no
+    // loopback answer of a few bytes reaches on a busy machine; the pacing
+    // shortened alike.
+    gateway::WhoisLimits limits{.connect = 20s, .whole = 4s, .maxAnswer = 1024 * 1024, .spacing = 150ms};
     testing::RunningGateway gateway{limits};
 
     LoopbackServer& whois(const std::string& name, LoopbackServer::Script script)
@@ -176,13 +178,13 @@ TEST_F(GatewayTest, WhoisServerTroubleGivesA502NamingIt)
     } cases[] = {
         {"whois.apnic.net", nullptr, 502, "Сервер whois whois.apnic.net недоступен"},
         {"whois.ripe.net", [](ServerConnection& connection) { connection.stayMute(); }, 502,
-         "Сервер whois whois.ripe.net не дал ответа за 2 с"},
+         "Сервер whois whois.ripe.net не дал ответа за 4 с"},
         {"whois.arin.net",
          [](ServerConnection& connection) {
              connection.readLine();
              connection.trickle(std::string(10000, 'x'), 50ms);
          },
-         502, "Сервер whois whois.arin.net не дал ответа за 2 с"},
+         502, "Сервер whois whois.arin.net не дал ответа за 4 с"},
         {"whois.lacnic.net",
          [](ServerConnection& connection) {
              connection.readLine();

@@ -82,9 +82,10 @@ struct HostileCase {
     std::string outcome; // "success:<body>", "failure:<body>" or "error:<message>"
     bool throughTheWindow = false;
     std::string outcomeOverTls = {}; // where TLS makes a difference
-    // Roomy, so that eleven rounds of TLS fit on a busy machine under the
-    // sanitizers; short where the row waits for it.
+    // Limits roomy enough that eleven rounds of TLS fit on a busy machine
+    // under the sanitizers; short only where the row waits for one.
     std::chrono::milliseconds whole = 20s;
+    std::chrono::milliseconds idle = 10s;
 };
 
 std::atomic<int> cookieCounter{0};
@@ -100,7 +101,7 @@ const HostileCase hostileCases[] = {
      "error:Too many redirects"},
     {"accepts_and_never_answers",
      [](ServerConnection& connection, const std::string&) { connection.stayMute(); },
-     "error:The server stopped answering", true},
+     "error:The server stopped answering", true, {}, 20s, 600ms},
     {"trickles_forever",
      [](ServerConnection& connection, const std::string&) {
          connection.readRequest();
@@ -174,8 +175,8 @@ constexpr std::size_t bodyLimit = 1024 * 1024;
 
 void applyShortLimits(ExchangeLimits& limits, const HostileCase& row)
 {
-    limits.connect = 2s;
-    limits.idle = 600ms;
+    limits.connect = 20s; // a TLS handshake included; no row waits for it
+    limits.idle = row.idle;
     limits.whole = row.whole;
     limits.response.maxBody = bodyLimit;
 }

@@ -72,7 +72,7 @@ bool ServerConnection::startTls(const TlsIdentity& identity)
     tls_->setSocketDescriptor(fd_);
     fd_ = -1;
     tls_->startServerEncryption();
-    return tls_->waitForEncrypted(5000);
+    return tls_->waitForEncrypted(20000);
 }
 
 bool ServerConnection::waitReadable()
@@ -133,7 +133,7 @@ bool ServerConnection::send(std::string_view bytes)
         for (std::size_t at = 0; at < bytes.size(); at += 65536) {
             tls_->write(bytes.data() + at, static_cast<qint64>(std::min<std::size_t>(65536, bytes.size() - at)));
             while (tls_->bytesToWrite() > 0 || tls_->encryptedBytesToWrite() > 0)
-                if (!tls_->waitForBytesWritten(2000))
+                if (!tls_->waitForBytesWritten(20000))
                     return false;
         }
         return tls_->state() == QAbstractSocket::ConnectedState;

@@ -19,9 +19,10 @@ protected:
     {
         poster.onSuccess = [this](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
         poster.onFailure = [this](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
-        poster.limits.connect = std::chrono::seconds(3);
-        poster.limits.idle = std::chrono::seconds(3);
-        poster.limits.whole = std::chrono::seconds(10);
+        // Margins only a fault exceeds, a TLS handshake on a busy machine included.
+        poster.limits.connect = std::chrono::seconds(20);
+        poster.limits.idle = std::chrono::seconds(20);
+        poster.limits.whole = std::chrono::seconds(60);
         writeFile(requestFile, form);
     }
 

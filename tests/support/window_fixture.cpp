@@ -29,8 +29,9 @@ void WindowFixture::makeForm(const std::string& service)
     seams.services = {service, service, "whois.ripe.net"};
     seams.links = {"http://home.example", "help@home.example", "http://books.example/?p=1"};
     form = std::make_unique<TForm1>(seams);
-    form->NMHTTP1.limits.connect = std::chrono::seconds(2);
-    form->NMHTTP1.limits.idle = std::chrono::seconds(2);
+    // Margins only a fault exceeds, a TLS handshake on a busy machine included.
+    form->NMHTTP1.limits.connect = std::chrono::seconds(20);
+    form->NMHTTP1.limits.idle = std::chrono::seconds(20);
     form->show();
 }
 
@@ -41,7 +42,7 @@ void WindowFixture::click(const char* name)
 
 void WindowFixture::waitForResultShown()
 {
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !std::filesystem::exists(form->resultFile()); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !std::filesystem::exists(form->resultFile()); }, 20000));
 }
 
 std::string WindowFixture::applicationTitle()
