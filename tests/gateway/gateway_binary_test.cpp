@@ -1,0 +1,87 @@
+#include "gateway/listening_socket.h"
+#include "support/gateway_fixture.h"
+#include "support/loopback_server.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+// The installed program itself: started by hand on a port, and started the
+// way the service manager does, with the listening socket as descriptor 3.
+
+namespace setezor {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::formPost;
+using testing::statusOf;
+
+class GatewayProgram {
+public:
+    // `listening`: a socket to hand over as descriptor 3, or -1 to pass `arguments`.
+    GatewayProgram(std::vector<std::string> arguments, int listening)
+    {
+        pid_ = fork();
+        if (pid_ != 0)
+            return;
+        if (listening != -1) {
+            // As the service manager leaves it: descriptor 3, kept across exec.
+            if (listening == 3)
+                fcntl(3, F_SETFD, 0);
+            else
+                dup2(listening, 3);
+            setenv("LISTEN_FDS", "1", 1);
+            setenv("LISTEN_PID", std::to_string(getpid()).c_str(), 1);
+        }
+        std::vector<char*> argv{const_cast<char*>(GATEWAY_BINARY)};
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(GATEWAY_BINARY, argv.data());
+        _exit(127);
+    }
+    ~GatewayProgram()
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_;
+};
+
+// The answer's status once the program answers at all.
+int statusWhenUp(std::uint16_t port, const std::string& request)
+{
+    for (auto waited = 0ms; waited < 20s; waited += 50ms) {
+        if (const std::string answer = testing::exchangeWith(port, request); !answer.empty())
+            return statusOf(answer);
+        std::this_thread::sleep_for(50ms);
+    }
+    return 0;
+}
+
+TEST(GatewayProgram, ListensWhereToldAndAnswersOnlyTheWindow)
+{
+    const std::uint16_t port = testing::closedPort();
+    GatewayProgram gateway({"--listen", "127.0.0.1:" + std::to_string(port)}, -1);
+    EXPECT_EQ(statusWhenUp(port, "GET /nic/whois/whois.cgi HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"), 405);
+    EXPECT_EQ(statusWhenUp(port, formPost("/nic/whois/whois.cgi", "Host=whois.example&Whois=1")), 403);
+    EXPECT_EQ(statusWhenUp(port, formPost("/tools/whois/check.php", "domain=a&ext=ru", "Origin: http://x.example\r\n")), 403);
+}
+
+TEST(GatewayProgram, ServesTheSocketTheServiceManagerHandsOver)
+{
+    const int listening = gateway::listeningSocket("127.0.0.1", 0);
+    const std::uint16_t port = gateway::portOf(listening);
+    GatewayProgram gateway({}, listening);
+    close(listening);
+    EXPECT_EQ(statusWhenUp(port, "GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"), 404);
+}
+
+} // namespace
+} // namespace setezor
