@@ -5,6 +5,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -123,11 +124,10 @@ private:
     // The element's tag as kept, or nothing when it is not in the subset.
     static std::string openingTag(std::string_view name, const xmlChar** attributes)
     {
-        for (const std::string_view element : inlineElements)
-            if (name == element)
-                return "<" + std::string(name) + ">";
         std::string tag;
-        if (name == "a") {
+        if (std::find(std::begin(inlineElements), std::end(inlineElements), name) != std::end(inlineElements)) {
+            tag.append("<").append(name).append(">");
+        } else if (name == "a") {
             if (const auto href = attribute(attributes, "href"); href && isSafeLink(*href)) {
                 tag = "<a href=\"";
                 appendEscaped(tag, *href, true);
@@ -135,7 +135,7 @@ private:
             }
         } else if (name == "font") {
             if (const auto colour = attribute(attributes, "color"); colour && isSafeColour(*colour))
-                tag = "<font color=\"" + std::string(*colour) + "\">";
+                tag.append("<font color=\"").append(*colour).append("\">");
         }
         return tag;
     }
