@@ -226,14 +226,15 @@ TEST_P(HostileServer, PostEndsAsExpected)
     Servers servers(row.script, overTls);
     std::vector<std::string> outcomes;
     FormPoster poster;
-    applyShortLimits(poster.limits, row);
     poster.extraAuthorities = testing::testAuthority();
     if (overTls) {
-        // The first TLS exchange loads what the TLS library keeps for the process.
+        // The first TLS exchange loads what the TLS library keeps for the
+        // process; it has the default limits, the row's own are for the row.
         Servers warmUp(answer("HTTP/1.0 200 OK\r\n\r\n"), true);
         poster.onSuccess = [](ByteBuffer) {};
         poster.post(warmUp.hostile.url("/"), "post.dat");
     }
+    applyShortLimits(poster.limits, row);
     poster.onSuccess = [&](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
     poster.onFailure = [&](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
     const int descriptors = testing::openFileDescriptors();
