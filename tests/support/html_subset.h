@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/result_html.h"
+#include "lookup/ascii.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,12 +17,6 @@ namespace setezor::testing {
 // maxResultNesting deep inside the block.
 inline bool isWithinResultSubset(std::string_view html)
 {
-    const auto lower = [](std::string_view text) {
-        std::string result(text);
-        for (char& c : result)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return result;
-    };
     const auto quotedValueEnd = [&](std::string_view from) {
         const std::size_t end = from.find('"');
         if (end == std::string_view::npos || from.substr(end, 2) != "\">")
@@ -45,7 +40,7 @@ inline bool isWithinResultSubset(std::string_view html)
             const std::size_t end = quotedValueEnd(html);
             if (end == std::string_view::npos)
                 return false;
-            const std::string href = lower(html.substr(0, std::min(end, std::size_t{8})));
+            const std::string href = toAsciiLower(html.substr(0, std::min(end, std::size_t{8})));
             if (!(href.starts_with("http://") || href.starts_with("https://") || href.starts_with("mailto:")))
                 return false;
             html.remove_prefix(end + 2);
