@@ -171,6 +171,8 @@ TEST_F(FormPosterTest, OneTimeLimitCoversEveryRedirect)
     // Each answer takes a third of the limit: five rounds cannot all fit in it.
     LoopbackServer server([](ServerConnection& connection) {
         const std::string request = connection.readRequest();
+        if (request.empty())
+            return; // the client gave up before this round's request went out
         std::this_thread::sleep_for(400ms);
         connection.send(request.starts_with("POST /5 ") ? "HTTP/1.0 200 OK\r\n\r\nlate"
                                                         : "HTTP/1.0 302 Found\r\nLocation: /" + std::to_string(
