@@ -38,7 +38,12 @@ protected:
     }
     std::string ipLookup(const std::string& body, const std::string& extraHeaders = {})
     {
-        return testing::exchangeWith(gateway.port(), formPost("/nic/whois/whois.cgi", body, extraHeaders));
+        return ipLookupOn(gateway, body, extraHeaders);
+    }
+    static std::string ipLookupOn(const testing::RunningGateway& on, const std::string& body,
+                                  const std::string& extraHeaders = {})
+    {
+        return testing::exchangeWith(on.port(), formPost("/nic/whois/whois.cgi", body, extraHeaders));
     }
     std::string domainCheck(const std::string& body)
     {
@@ -278,7 +283,12 @@ TEST_F(GatewayTest, OnlyTheWindowMayUseIt)
 TEST_F(GatewayTest, TwentyLookupsAtOnceWaitTheirTurn)
 {
     // One scripted server behind many names: each answer takes a while, so
-    // lookups pile up; queries to one name stay `spacing` apart.
+    // lookups pile up; queries to one name stay `spacing` apart. A spacing of
+    // a second, so that only a pacing fault, not a busy machine, closes a gap
+    // to half of it.
+    gateway::WhoisLimits paced = limits;
+    paced.spacing = 1s;
+    testing::RunningGateway pacedGateway{paced};
     std::atomic<int> open{0};
     std::atomic<int> mostOpen{0};
     std::mutex mutex;
@@ -298,14 +308,14 @@ TEST_F(GatewayTest, TwentyLookupsAtOnceWaitTheirTurn)
     const std::vector<std::string> names = {"whois.ripe.net", "whois.arin.net", "whois.apnic.net", "whois.lacnic.net",
                                             "whois.afrinic.net"};
     for (const std::string& name : names)
-        gateway.route(name, slow.port());
+        pacedGateway.route(name, slow.port());
 
     std::vector<std::future<std::string>> lookups;
     for (std::size_t i = 0; i < 20; ++i) {
         // The address tells the scripted server which name was asked.
         const std::size_t name = i % names.size();
         const std::string form = "Host=" + names[name] + "&Whois=192.0.2." + std::to_string(name);
-        lookups.push_back(std::async(std::launch::async, [this, form] { return ipLookup(form); }));
+        lookups.push_back(std::async(std::launch::async, [&pacedGateway, form] { return ipLookupOn(pacedGateway, form); }));
     }
     for (auto& lookup : lookups)
         EXPECT_EQ(statusOf(lookup.get()), 200);
@@ -316,7 +326,7 @@ TEST_F(GatewayTest, TwentyLookupsAtOnceWaitTheirTurn)
         for (std::size_t i = 1; i < times.size(); ++i)
             // The gateway spaces the starts of its queries; connecting takes
             // a varying moment before the server sees each, hence the margin.
-            EXPECT_GE(times[i] - times[i - 1], limits.spacing / 2) << query;
+            EXPECT_GE(times[i] - times[i - 1], paced.spacing / 2) << query;
     }
 }
 
