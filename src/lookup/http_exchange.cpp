@@ -50,6 +50,14 @@ std::optional<QHostAddress> preferredAddress(const QList<QHostAddress>& addresse
     return addresses.front();
 }
 
+// Reading the system store takes over a tenth of a second, so it is read
+// once, the first time extra authorities are given.
+const QList<QSslCertificate>& systemAuthorities()
+{
+    static const QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
+    return authorities;
+}
+
 } // namespace
 
 HttpExchange::HttpExchange(const ExchangeLimits& limits, QList<QSslCertificate> extraAuthorities,
@@ -189,7 +197,7 @@ void HttpExchange::startTls()
     // extra authorities come with the whole system store.
     if (!extraAuthorities_.isEmpty()) {
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extraAuthorities_);
+        configuration.setCaCertificates(systemAuthorities() + extraAuthorities_);
         tls_->setSslConfiguration(configuration);
     }
     // The name checked against the certificate, and sent as the server name.

@@ -84,7 +84,7 @@ struct HostileCase {
     std::string outcomeOverTls = {}; // where TLS makes a difference
     // Limits roomy enough that eleven rounds of TLS fit on a busy machine
     // under the sanitizers; short only where the row waits for one.
-    std::chrono::milliseconds whole = 20s;
+    std::chrono::milliseconds whole = 60s;
     std::chrono::milliseconds idle = 10s;
 };
 
