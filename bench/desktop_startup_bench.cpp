@@ -1,3 +1,5 @@
+#include "process_memory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <xcb/xcb.h>
@@ -5,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <memory>
 #include <spawn.h>
 #include <stdexcept>
@@ -29,15 +30,6 @@ struct Program {
 };
 
 const Program programs[] = {{"setezor", SETEZOR_BINARY}, {"gnome_nettool", "/usr/bin/gnome-nettool"}};
-
-double peakRssMib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:"))
-            return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
 
 struct Start {
     double milliseconds;
@@ -67,7 +59,7 @@ Start startOnce(xcb_connection_t* display, xcb_window_t root, const Program& pro
         if (reinterpret_cast<xcb_map_notify_event_t*>(event.get())->event != root)
             continue;
         result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        result.peakMib = peakRssMib(child);
+        result.peakMib = setezor::bench::processMemoryMib(std::to_string(child), "VmHWM");
         break;
     }
     kill(child, SIGTERM);

@@ -1,13 +1,11 @@
+#include "process_memory.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
-
 
 #include <benchmark/benchmark.h>
 
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <future>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -77,15 +75,6 @@ public:
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
 
-    double memoryMib(const char* field) const
-    {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.starts_with(field))
-                return std::stod(line.substr(std::strlen(field))) / 1024;
-        return 0;
-    }
-
     pid_t pid = 0;
     std::uint16_t port = 0;
 };
@@ -133,7 +122,7 @@ void whoisCommand(benchmark::State& state)
 
 void gatewayMemory(benchmark::State& state)
 {
-    const double idle = probe().memoryMib("VmRSS:");
+    const double idle = processMemoryMib(std::to_string(probe().pid), "VmRSS");
     answerDelayMs = 200;
     for (auto _ : state) {
         std::vector<std::future<std::string>> lookups;
@@ -143,7 +132,7 @@ void gatewayMemory(benchmark::State& state)
             lookup.get();
     }
     state.counters["idle_rss_mb"] = idle;
-    state.counters["peak_rss_mb"] = probe().memoryMib("VmHWM:");
+    state.counters["peak_rss_mb"] = processMemoryMib(std::to_string(probe().pid), "VmHWM");
 }
 
 BENCHMARK(throughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "app/result_view.h"
+#include "process_memory.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -66,15 +67,6 @@ std::string result(const std::string& name)
     return repeated("строка результата whois: 192.0.2.0 - 192.0.2.255\n", mib);
 }
 
-long peakRssKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:"))
-            return std::stol(line.substr(6));
-    return 0;
-}
-
 void resetPeakRss()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -87,7 +79,7 @@ void hostileResult(benchmark::State& state, const std::string& name)
     const std::string path = (dir.path() / "res.dat").string();
     const std::string html = "<pre>" + result(name) + "</pre>";
     double longestGap = 0;
-    long peakGrowth = 0;
+    double peakGrowth = 0;
     for (auto _ : state) {
         testing::writeFile(path, html);
         ResultView view;
@@ -95,7 +87,7 @@ void hostileResult(benchmark::State& state, const std::string& name)
         view.show();
         QApplication::processEvents();
         resetPeakRss();
-        const long before = peakRssKiB();
+        const double before = processMemoryMib("self", "VmHWM");
 
         QElapsedTimer sinceTick;
         QTimer ticker;
@@ -112,10 +104,10 @@ void hostileResult(benchmark::State& state, const std::string& name)
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
         QApplication::processEvents();
         longestGap = std::max(longestGap, static_cast<double>(sinceTick.elapsed()));
-        peakGrowth = std::max(peakGrowth, peakRssKiB() - before);
+        peakGrowth = std::max(peakGrowth, processMemoryMib("self", "VmHWM") - before);
     }
     state.counters["longest_gap_ms"] = longestGap;
-    state.counters["peak_rss_mb"] = static_cast<double>(peakGrowth) / 1024;
+    state.counters["peak_rss_mb"] = peakGrowth;
 }
 
 } // namespace

@@ -27,15 +27,20 @@ int listeningSocket(const std::string& address, std::uint16_t port)
     } else {
         throw std::runtime_error("not an IP address: " + address);
     }
+    const auto cannotListen = [&] {
+        return std::runtime_error("cannot listen on " + address + ":" + std::to_string(port) + ": "
+                                  + std::strerror(errno));
+    };
     const int fd = ::socket(bound.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd == -1)
+        throw cannotListen();
     const int yes = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     // The library's own listening socket queues only five connections.
-    if (fd == -1 || bind(fd, reinterpret_cast<sockaddr*>(&bound), size) != 0 || listen(fd, SOMAXCONN) != 0) {
-        const std::string reason = std::strerror(errno);
-        if (fd != -1)
-            close(fd);
-        throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port) + ": " + reason);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&bound), size) != 0 || listen(fd, SOMAXCONN) != 0) {
+        const std::runtime_error failure = cannotListen();
+        close(fd);
+        throw failure;
     }
     return fd;
 }

@@ -40,7 +40,9 @@ FormAddress resolve(const FormAddress& from, std::string_view location)
     if (location.starts_with("//"))
         return parseFormAddress(from.scheme() + ":" + std::string(location));
     FormAddress to = from;
-    to.path = location.starts_with('/') ? std::string(location) : "/" + std::string(location);
+    to.path = location;
+    if (!to.path.starts_with('/'))
+        to.path.insert(0, 1, '/');
     return to;
 }
 
