@@ -3,6 +3,7 @@
 #include "lookup/cp1251.h"
 
 #include <array>
+#include <cstdint>
 
 namespace setezor::gateway {
 
@@ -28,23 +29,36 @@ constexpr std::array<char32_t, 128> latin1UpperHalf = [] {
     return codePoints;
 }();
 
-// Russian text is mostly small letters: KOI8-R keeps them in 0xC0-0xDF,
-// Windows-1251 in 0xE0-0xFF.
+// How often each letter of the Russian alphabet (а to я, without ё) occurs
+// in Russian text, per thousand letters.
+constexpr std::array<int, 32> russianLetterFrequency = {
+    80, 16, 45, 17, 30, 85, 9, 16, 74, 12, 35, 44, 32, 67, 110, 28,
+    47, 55, 63, 26, 3, 10, 5, 14, 7, 4, 0, 19, 17, 3, 6, 20,
+};
+// Both code pages keep the 32 letters in 0xC0-0xDF and again in 0xE0-0xFF,
+// in the other case: Windows-1251 in the alphabet's order, KOI8-R in this one.
+constexpr std::array<int, 32> koi8rLetterOrder = {
+    30, 0, 1, 22, 4, 5, 20, 3, 21, 8, 9, 10, 11, 12, 13, 14,
+    15, 31, 16, 17, 18, 19, 6, 2, 28, 27, 7, 24, 29, 25, 23, 26,
+};
+
+// The same bytes read as the one and as the other: the reading whose letters
+// are the more frequent in Russian is the right one, in either letter case.
 Charset guessRussian(std::string_view answer)
 {
-    std::size_t koi8rSmall = 0;
-    std::size_t cp1251Small = 0;
+    std::int64_t koi8r = 0;
+    std::int64_t cp1251 = 0;
     for (const char c : answer) {
         const auto byte = static_cast<unsigned char>(c);
-        koi8rSmall += byte >= 0xC0 && byte <= 0xDF;
-        cp1251Small += byte >= 0xE0;
+        if (byte < 0xC0)
+            continue;
+        koi8r += russianLetterFrequency[koi8rLetterOrder[byte & 0x1F]];
+        cp1251 += russianLetterFrequency[byte & 0x1F];
     }
-    return koi8rSmall > cp1251Small ? Charset::Koi8r : Charset::Cp1251;
+    return koi8r > cp1251 ? Charset::Koi8r : Charset::Cp1251;
 }
 
-} // namespace
-
-std::string answerToUtf8(std::string_view answer, Charset known, bool russianRegistry)
+std::string decoded(std::string_view answer, Charset known, bool russianRegistry)
 {
     // A page says it is UTF-8: what is not, is read as one of the others.
     Charset charset = known == Charset::Utf8 && !isValidUtf8(answer) ? Charset::Detect : known;
@@ -62,6 +76,52 @@ std::string answerToUtf8(std::string_view answer, Charset known, bool russianReg
         break;
     }
     return std::string(answer);
+}
+
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
+// In valid UTF-8: CR LF becomes LF; C0 controls but tab and LF, DEL and the
+// C1 controls (U+0080-U+009F, "\xC2\x80"-"\xC2\x9F") become U+FFFD.
+std::string withoutControls(std::string_view utf8)
+{
+    std::string result;
+    result.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
+        if (byte == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+            continue;
+        if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F) {
+            result += replacementCharacter;
+        } else if (c1) {
+            result += replacementCharacter;
+            ++i;
+        } else {
+            result += utf8[i];
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::string answerToUtf8(std::string_view answer, Charset known, bool russianRegistry)
+{
+    return withoutControls(decoded(answer, known, russianRegistry));
+}
+
+std::string_view withoutSplitCharacter(std::string_view answer)
+{
+    // A UTF-8 character is at most 4 bytes: the split one starts in the last 3.
+    for (std::size_t back = 1; back <= 3 && back <= answer.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(answer[answer.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        const std::string_view rest = answer.substr(0, answer.size() - back);
+        return length > back && isValidUtf8(rest) ? rest : answer;
+    }
+    return answer;
 }
 
 } // namespace setezor::gateway

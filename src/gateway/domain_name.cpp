@@ -42,6 +42,8 @@ std::string asciiDomainName(std::string_view typed)
     for (const char c : name)
         if (static_cast<unsigned char>(c) < 0x80 && !std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.')
             throw std::invalid_argument("«" + name + "» не доменное имя");
+    if (name.find("..") != std::string::npos || name.front() == '.' || name.back() == '.')
+        throw std::invalid_argument("«" + name + "» не доменное имя: в нём пустая часть между точками");
     char* ascii = nullptr;
     // IDNA 2008 as registries use it; the transitional rules also map capitals
     // to small letters, which IDNA 2008 alone refuses.

@@ -7,22 +7,40 @@ namespace setezor::gateway {
 
 namespace {
 
-// The value of the first "key: value" line with that key.
-std::optional<std::string> lineValue(std::string_view answer, std::string_view key)
+// The values of the "key: value" lines with that key, first to last.
+template <typename Visit>
+void forEachValue(std::string_view answer, std::string_view key, Visit visit)
 {
     while (!answer.empty()) {
         const std::size_t end = answer.find('\n');
-        const std::string_view line = trimSpaces(answer.substr(0, end));
+        std::string_view line = answer.substr(0, end);
         answer = end == std::string_view::npos ? std::string_view() : answer.substr(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        line = trimSpaces(line);
         if (startsWithIgnoringCase(line, key) && line.substr(key.size(), 1) == ":") {
-            std::string_view value = trimSpaces(line.substr(key.size() + 1));
-            if (!value.empty() && value.back() == '\r')
-                value = trimSpaces(value.substr(0, value.size() - 1));
+            const std::string_view value = trimSpaces(line.substr(key.size() + 1));
             if (!value.empty())
-                return std::string(value);
+                visit(value);
         }
     }
-    return std::nullopt;
+}
+
+std::optional<std::string> firstValue(std::string_view answer, std::string_view key)
+{
+    std::optional<std::string> found;
+    forEachValue(answer, key, [&](std::string_view value) {
+        if (!found)
+            found = std::string(value);
+    });
+    return found;
+}
+
+std::optional<std::string> lastValue(std::string_view answer, std::string_view key)
+{
+    std::optional<std::string> found;
+    forEachValue(answer, key, [&](std::string_view value) { found = std::string(value); });
+    return found;
 }
 
 // "whois://host", "whois://host:43/" or a bare host name; nothing for another port or scheme.
@@ -43,36 +61,47 @@ std::optional<std::string> whoisHost(std::string_view address)
     return toAsciiLower(address);
 }
 
-// How the regional registries say that an address is not theirs.
+Referral referralTo(const std::string& address)
+{
+    if (auto host = whoisHost(address))
+        return {std::move(host), std::nullopt};
+    return {std::nullopt, hasControlBytes(address) ? std::nullopt : std::optional(address)};
+}
+
+// How the regional registries say that an address is not theirs: RIPE's and
+// AFRINIC's blocks of space they do not manage, APNIC's and RIPE's
+// placeholders for the whole address space.
 constexpr std::string_view notManagedHere[] = {
     "NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK",
+    "NON-AFRINIC-MANAGED-ADDRESS-BLOCK",
     "IANA-NETBLOCK",
     "not allocated to APNIC",
-    "NON-AFRINIC-MANAGED-ADDRESS-BLOCK",
+    "IANA-BLOCK",
+    "0.0.0.0 - 255.255.255.255",
 };
 
 } // namespace
 
-std::optional<std::string> referralIn(std::string_view server, std::string_view answer)
+Referral referralIn(std::string_view server, std::string_view answer)
 {
-    if (const auto refer = lineValue(answer, "refer"))
-        return whoisHost(*refer);
-    if (const auto referral = lineValue(answer, "ReferralServer"))
-        return whoisHost(*referral);
+    if (const auto refer = firstValue(answer, "refer"))
+        return referralTo(*refer);
+    if (const auto referral = lastValue(answer, "ReferralServer"))
+        return referralTo(*referral);
     if (equalIgnoringCase(server, ianaServer))
-        return std::nullopt;
+        return {};
     const std::string lower = toAsciiLower(answer);
     for (const std::string_view words : notManagedHere)
         if (lower.find(toAsciiLower(words)) != std::string::npos)
-            return std::string(ianaServer);
-    return std::nullopt;
+            return {std::string(ianaServer), std::nullopt};
+    return {};
 }
 
 std::optional<std::string> extensionServerIn(std::string_view ianaAnswer)
 {
-    if (const auto whois = lineValue(ianaAnswer, "whois"))
+    if (const auto whois = firstValue(ianaAnswer, "whois"))
         return whoisHost(*whois);
-    if (const auto refer = lineValue(ianaAnswer, "refer"))
+    if (const auto refer = firstValue(ianaAnswer, "refer"))
         return whoisHost(*refer);
     return std::nullopt;
 }

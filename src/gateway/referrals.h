@@ -6,11 +6,19 @@
 
 namespace setezor::gateway {
 
-// The whois server an address answer from `server` sends the asker on to, the
-// way Debian's whois follows them: IANA's "refer:", ARIN's "ReferralServer:
-// whois://host", and a regional registry's word that it does not manage the
-// address (IANA then tells who does). Only port 43 is followed.
-std::optional<std::string> referralIn(std::string_view server, std::string_view answer);
+// Where an address answer sends the asker on to.
+struct Referral {
+    // The whois server to ask next, on port 43.
+    std::optional<std::string> server;
+    // A referral named but not to be followed (another protocol or port), as written.
+    std::optional<std::string> elsewhere;
+};
+
+// The referral in an address answer from `server`, read the way the
+// registries mean it: IANA's "refer:", ARIN's last "ReferralServer:" (the
+// most specific), and a regional registry's word that it does not manage
+// the address (IANA then tells who does).
+Referral referralIn(std::string_view server, std::string_view answer);
 
 // The whois server IANA names for an extension: its "whois:" line, else "refer:".
 std::optional<std::string> extensionServerIn(std::string_view ianaAnswer);

@@ -33,7 +33,21 @@ std::string subjectOf(const std::string& text)
         throw std::invalid_argument("Не указано, о чём спросить сервер whois");
     if (hasControlBytes(subject))
         throw std::invalid_argument("Запрос не может содержать управляющие символы");
+    if (subject.front() == '-')
+        throw std::invalid_argument("Запрос не может начинаться с «-»: сервер whois принял бы его за ключи");
     return std::string(subject);
+}
+
+// The first line of a domain check: a verdict only where the registry gave one.
+std::string verdictLine(Registration registration, const std::string& domain)
+{
+    switch (registration) {
+    case Registration::Free: return "Домен " + domain + " свободен";
+    case Registration::Taken: return "Домен " + domain + " занят";
+    case Registration::Refused: return "Регистратура отказалась ответить о домене " + domain + ". Попробуйте позже.";
+    case Registration::Unknown: break;
+    }
+    return "Из ответа регистратуры не видно, свободен ли домен " + domain + ".";
 }
 
 } // namespace
@@ -54,7 +68,8 @@ std::string WhoisGateway::ask(const std::string& serverName, std::string_view qu
     if (answer.cut)
         note += "% Ответ сервера " + serverName + " длиннее " + std::to_string(limits_.maxAnswer / 1024)
             + " КБ и обрезан.\n";
-    return answerToUtf8(answer.bytes, server.charset, server.russianRegistry);
+    const std::string_view bytes = answer.cut ? withoutSplitCharacter(answer.bytes) : std::string_view(answer.bytes);
+    return answerToUtf8(bytes, server.charset, server.russianRegistry);
 }
 
 Page WhoisGateway::ipLookup(const std::map<std::string, std::string>& fields)
@@ -71,7 +86,10 @@ Page WhoisGateway::ipLookup(const std::map<std::string, std::string>& fields)
     for (;;) {
         asked.push_back(serverName);
         sections.push_back({serverName, ask(serverName, subject, note)});
-        const auto next = referralIn(serverName, sections.back().text);
+        const Referral referral = referralIn(serverName, sections.back().text);
+        if (referral.elsewhere)
+            note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
+        const auto& next = referral.server;
         if (!next)
             break;
         if (std::find(asked.begin(), asked.end(), *next) != asked.end()) {
@@ -116,15 +134,13 @@ Page WhoisGateway::domainCheck(const std::map<std::string, std::string>& fields)
     const std::string shown = std::string(trimSpaces(field(fields, "domain"))) + "." + std::string(trimSpaces(field(fields, "ext")));
     std::string note;
     const std::string serverName = extensionServer(extension, note);
-    const std::string answer = ask(serverName, domain, note);
     const WhoisServer* known = findWhoisServer(serverName);
-    std::string firstLine;
-    switch (registrationIn(known ? *known : WhoisServer{.name = serverName}, answer)) {
-    case Registration::Free: firstLine = "Домен " + shown + " свободен"; break;
-    case Registration::Taken: firstLine = "Домен " + shown + " занят"; break;
-    case Registration::Unknown: break;
-    }
-    return {200, answerPage(firstLine, {{serverName, answer}}, note)};
+    if (known && known->port43Closed)
+        throw WhoisFailure("У регистратуры зоны «" + std::string(trimSpaces(field(fields, "ext")))
+                           + "» больше нет службы whois на порту 43: о домене " + shown + " здесь не узнать.");
+    const std::string answer = ask(serverName, domain, note);
+    return {200, answerPage(verdictLine(registrationIn(known ? *known : WhoisServer{.name = serverName}, answer), shown),
+                            {{serverName, answer}}, note)};
 }
 
 } // namespace setezor::gateway

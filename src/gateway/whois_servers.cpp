@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <utility>
 
 namespace setezor::gateway {
@@ -16,10 +17,22 @@ const std::vector<std::string_view> commonFreeWords = {
 };
 const std::vector<std::string_view> commonTakenWords = {"Domain Name:", "domain:", "Registrar:", "Status: connect"};
 
+// How registries decline to answer. Each is what that registry sends (see
+// tests/gateway/registry_answers); none occurs in a registry's usual terms of
+// use, which often speak of throttling without any throttling taking place.
+constexpr std::string_view refusalWords[] = {
+    "%ERROR:201",                    // RIPE NCC and APNIC: access denied after too many queries
+    "Too many requests",             // AFNIC
+    "access control limit reached",  // DENIC: "% Error: 55000000002 Connection refused; ..."
+    "WHOIS query quota",             // Nominet: "The WHOIS query quota for ... has been exceeded"
+    "WHOIS LIMIT EXCEEDED",          // Public Interest Registry
+};
+
 const std::array servers = {
-    // The regional registries and IANA.
-    WhoisServer{.name = "whois.ripe.net"},
-    WhoisServer{.name = "whois.arin.net", .queryFormat = "n + %s"},
+    // The regional registries and IANA. RIPE answers in Latin-1 unless asked
+    // for a character set, and then puts "?" for the letters Latin-1 lacks.
+    WhoisServer{.name = "whois.ripe.net", .charset = Charset::Utf8, .queryFormat = "--charset UTF-8 %s"},
+    WhoisServer{.name = "whois.arin.net", .queryFormat = "n + %s", .asNumberFormat = "a %s", .prefixFormat = "r + = %s"},
     WhoisServer{.name = "whois.apnic.net"},
     WhoisServer{.name = "whois.lacnic.net"},
     WhoisServer{.name = "whois.afrinic.net"},
@@ -29,34 +42,37 @@ const std::array servers = {
                 .freeWords = {"No entries found"}, .takenWords = {"domain:"}},
     WhoisServer{.name = "whois.flexireg.net", .russianRegistry = true, .freeWords = {"No entries found"},
                 .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.nic.net.ru", .russianRegistry = true, .freeWords = {"No entries found"},
+                .takenWords = {"domain:"}},
     WhoisServer{.name = "whois.verisign-grs.com", .queryFormat = "domain %s", .freeWords = {"No match for"},
                 .takenWords = {"Domain Name:"}},
     WhoisServer{.name = "ccwhois.verisign-grs.com", .queryFormat = "domain %s", .freeWords = {"No match for"},
                 .takenWords = {"Domain Name:"}},
     WhoisServer{.name = "whois.publicinterestregistry.org", .freeWords = {"NOT FOUND", "Domain not found"},
                 .takenWords = {"Domain Name:"}},
-    WhoisServer{.name = "whois.nic.info"},
-    WhoisServer{.name = "whois.nic.biz"},
+    WhoisServer{.name = "whois.nic.info", .port43Closed = true},
+    WhoisServer{.name = "whois.nic.biz", .freeWords = {"No Data Found"}, .takenWords = {"Domain Name:"}},
     WhoisServer{.name = "whois.educause.edu", .freeWords = {"No Match"}, .takenWords = {"Domain Name:"}},
     WhoisServer{.name = "whois.nic.at", .freeWords = {"nothing found"}, .takenWords = {"domain:"}},
     WhoisServer{.name = "whois.cira.ca", .freeWords = {"Not found:"}, .takenWords = {"Domain Name:"}},
     WhoisServer{.name = "whois.denic.de", .charset = Charset::Utf8, .queryFormat = "-T dn,ace %s",
                 .freeWords = {"Status: free"}, .takenWords = {"Status: connect", "Domain:"}},
-    WhoisServer{.name = "whois.nic.cx"},
+    WhoisServer{.name = "whois.nic.cx", .freeWords = {"No Object Found"}, .takenWords = {"Domain Name:"}},
     WhoisServer{.name = "whois.nic.fr", .freeWords = {"No entries found"}, .takenWords = {"domain:"}},
     WhoisServer{.name = "whois.isoc.org.il", .freeWords = {"No data was found"}, .takenWords = {"domain:"}},
     WhoisServer{.name = "whois.isnic.is", .freeWords = {"No entries found"}, .takenWords = {"domain:"}},
     WhoisServer{.name = "whois.nic.it", .freeWords = {"Status:             AVAILABLE"}, .takenWords = {"Domain:"}},
     WhoisServer{.name = "whois.domreg.lt", .freeWords = {"Status:\t\t\tavailable", "Status: available"},
                 .takenWords = {"Status:\t\t\tregistered", "Status: registered"}},
-    WhoisServer{.name = "whois.iis.nu", .freeWords = {"not found"}, .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.iis.nu", .freeWords = {"not found."}, .takenWords = {"domain:"}},
     WhoisServer{.name = "whois.norid.no", .freeWords = {"No match"}, .takenWords = {"Domain Name"}},
     WhoisServer{.name = "whois.dns.pl", .freeWords = {"No information available"}, .takenWords = {"DOMAIN NAME:"}},
-    WhoisServer{.name = "whois.dns.pt", .freeWords = {"no match"}, .takenWords = {"Domain:"}},
-    WhoisServer{.name = "whois.iis.se", .freeWords = {"not found"}, .takenWords = {"domain:"}},
-    WhoisServer{.name = "whois.nic.st"},
-    WhoisServer{.name = "whois.tonic.to", .freeWords = {"No match"}, .takenWords = {"Created on"}},
-    WhoisServer{.name = "whois.nic.sh"},
+    WhoisServer{.name = "whois.dns.pt", .freeWords = {"no match"}, .takenWords = {"Domain Name:"}},
+    WhoisServer{.name = "whois.iis.se", .freeWords = {"not found."}, .takenWords = {"domain:"}},
+    WhoisServer{.name = "whois.nic.st", .freeWords = {"No entries found"}, .takenWords = {"Domain Name:"}},
+    WhoisServer{.name = "whois.tonicregistry.to", .freeWords = {"is available for registration"},
+                .takenWords = {"Domain Name:"}},
+    WhoisServer{.name = "whois.nic.sh", .freeWords = {"Domain not found"}, .takenWords = {"Domain Name:"}},
     WhoisServer{.name = "whois.nic.kz", .russianRegistry = true, .freeWords = {"Nothing found"},
                 .takenWords = {"Domain Name"}},
     WhoisServer{.name = "whois.nic.uk", .freeWords = {"No match for"}, .takenWords = {"Domain name:"}},
@@ -65,8 +81,8 @@ const std::array servers = {
 // Every extension the window offers, and .рф (xn--p1ai).
 constexpr std::pair<std::string_view, std::string_view> extensions[] = {
     {"ru", "whois.tcinet.ru"},        {"xn--p1ai", "whois.tcinet.ru"},      {"su", "whois.tcinet.ru"},
-    {"com.ru", "whois.flexireg.net"}, {"pp.ru", "whois.flexireg.net"},      {"org.ru", "whois.flexireg.net"},
-    {"net.ru", "whois.flexireg.net"}, {"msk.ru", "whois.flexireg.net"},     {"spb.ru", "whois.flexireg.net"},
+    {"com.ru", "whois.flexireg.net"}, {"pp.ru", "whois.nic.net.ru"},        {"org.ru", "whois.nic.net.ru"},
+    {"net.ru", "whois.nic.net.ru"},   {"msk.ru", "whois.flexireg.net"},     {"spb.ru", "whois.flexireg.net"},
     {"com", "whois.verisign-grs.com"}, {"net", "whois.verisign-grs.com"},   {"org", "whois.publicinterestregistry.org"},
     {"info", "whois.nic.info"},       {"biz", "whois.nic.biz"},             {"edu", "whois.educause.edu"},
     {"at", "whois.nic.at"},           {"ca", "whois.cira.ca"},              {"cc", "ccwhois.verisign-grs.com"},
@@ -74,14 +90,21 @@ constexpr std::pair<std::string_view, std::string_view> extensions[] = {
     {"co.il", "whois.isoc.org.il"},   {"is", "whois.isnic.is"},             {"it", "whois.nic.it"},
     {"lt", "whois.domreg.lt"},        {"nu", "whois.iis.nu"},               {"no", "whois.norid.no"},
     {"pl", "whois.dns.pl"},           {"pt", "whois.dns.pt"},               {"se", "whois.iis.se"},
-    {"st", "whois.nic.st"},           {"to", "whois.tonic.to"},             {"sh", "whois.nic.sh"},
+    {"st", "whois.nic.st"},           {"to", "whois.tonicregistry.to"},     {"sh", "whois.nic.sh"},
     {"kz", "whois.nic.kz"},           {"co.uk", "whois.nic.uk"},
 };
 
-bool saysAny(std::string_view lowerAnswer, const std::vector<std::string_view>& words)
+bool saysAny(std::string_view lowerAnswer, auto&& words)
 {
-    return std::any_of(words.begin(), words.end(),
+    return std::any_of(std::begin(words), std::end(words),
                        [&](std::string_view word) { return lowerAnswer.find(toAsciiLower(word)) != std::string_view::npos; });
+}
+
+bool isAsNumber(std::string_view subject)
+{
+    if (!startsWithIgnoringCase(subject, "AS") || subject.size() == 2)
+        return false;
+    return std::all_of(subject.begin() + 2, subject.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
@@ -105,6 +128,12 @@ const WhoisServer* serverForExtension(std::string_view asciiExtension)
 std::string whoisQuery(const WhoisServer& server, std::string_view subject)
 {
     std::string query(server.queryFormat);
+    if (!server.asNumberFormat.empty() && isAsNumber(subject)) {
+        query = server.asNumberFormat;
+        subject.remove_prefix(2);
+    } else if (!server.prefixFormat.empty() && subject.find('/') != std::string_view::npos) {
+        query = server.prefixFormat;
+    }
     query.replace(query.find("%s"), 2, subject);
     return query + "\r\n";
 }
@@ -112,6 +141,8 @@ std::string whoisQuery(const WhoisServer& server, std::string_view subject)
 Registration registrationIn(const WhoisServer& server, std::string_view answer)
 {
     const std::string lower = toAsciiLower(answer);
+    if (saysAny(lower, refusalWords))
+        return Registration::Refused;
     if (saysAny(lower, server.freeWords.empty() ? commonFreeWords : server.freeWords))
         return Registration::Free;
     if (saysAny(lower, server.takenWords.empty() ? commonTakenWords : server.takenWords))

@@ -2,7 +2,6 @@
 
 #include "answer_charset.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +15,16 @@ struct WhoisServer {
     bool russianRegistry = false;
     // The query line, "%s" standing for the name or address asked about.
     std::string_view queryFormat = "%s";
+    // Where a registry reads AS numbers ("%s" without "AS") and prefixes in
+    // forms of their own; empty: queryFormat.
+    std::string_view asNumberFormat = {};
+    std::string_view prefixFormat = {};
     // Said in an answer about a name that is free, or taken; compared without
     // regard to letter case. Empty: the common wordings.
     std::vector<std::string_view> freeWords = {};
     std::vector<std::string_view> takenWords = {};
+    // The registry no longer answers on port 43.
+    bool port43Closed = false;
 };
 
 inline constexpr std::string_view ianaServer = "whois.iana.org";
@@ -34,7 +39,9 @@ const WhoisServer* serverForExtension(std::string_view asciiExtension);
 // The query line for `subject` as `server` expects it, CR LF included.
 std::string whoisQuery(const WhoisServer& server, std::string_view subject);
 
-enum class Registration { Unknown, Free, Taken };
+// What a registry's answer says of a name: a verdict only where the registry
+// gave one. Refused: it declined to answer (a rate limit, an access limit).
+enum class Registration { Unknown, Free, Taken, Refused };
 Registration registrationIn(const WhoisServer& server, std::string_view answer);
 
 } // namespace setezor::gateway

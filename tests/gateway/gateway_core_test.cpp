@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace setezor::gateway {
@@ -51,9 +53,29 @@ TEST(AnswerCharset, BecomesUtf8)
         {"address: M\xfcnchen", Charset::Detect, false, "address: München"},
         {"\xe9\xd7\xc1\xce", Charset::Koi8r, false, "Иван"},
         {"caf\xe9", Charset::Utf8, false, "café"},
+        // Capitals only: "ООО "СОДЕЛУ" РОМАШКА" in KOI8-R, then in Windows-1251.
+        {"org: \xef\xef\xef \"\xf3\xef\xe4\xe5\xec\xf5\" \xf2\xef\xed\xe1\xfb\xeb\xe1", Charset::Detect, true,
+         "org: ООО \"СОДЕЛУ\" РОМАШКА"},
+        {"org: \xce\xce\xce \"\xd1\xce\xc4\xc5\xcb\xd3\" \xd0\xce\xcc\xc0\xd8\xca\xc0", Charset::Detect, true,
+         "org: ООО \"СОДЕЛУ\" РОМАШКА"},
+        {"a\r\nb\rc\x1b[2Jd\x7f\te\n", Charset::Detect, false, "a\nb\uFFFDc\uFFFD[2Jd\uFFFD\te\n"},
+        {"x\x85y", Charset::Latin1, false, "x\uFFFDy"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(answerToUtf8(c.answer, c.known, c.russian), c.utf8) << c.answer;
+}
+
+TEST(AnswerCharset, ACutSplitsNoCharacter)
+{
+    const std::string whole = "descr: " + std::string(1000, 'x') + "Организация";
+    for (std::size_t cut = whole.size() - 6; cut <= whole.size(); ++cut) {
+        const std::string_view bytes = withoutSplitCharacter(std::string_view(whole).substr(0, cut));
+        EXPECT_TRUE(std::string_view(whole).starts_with(bytes)) << cut;
+        EXPECT_GE(bytes.size(), cut - 1) << cut;
+        EXPECT_EQ(answerToUtf8(bytes, Charset::Detect, false).find("Ð"), std::string::npos) << cut;
+    }
+    // Latin-1 that ends in a letter keeps it.
+    EXPECT_EQ(withoutSplitCharacter("M\xfcnchen caf\xe9"), "M\xfcnchen caf\xe9");
 }
 
 TEST(Referrals, FollowTheRegistriesWords)
@@ -62,22 +84,49 @@ TEST(Referrals, FollowTheRegistriesWords)
         const char* server;
         std::string answer;
         std::optional<std::string> next;
+        std::optional<std::string> elsewhere;
     } cases[] = {
-        {"whois.iana.org", "% IANA WHOIS server\nrefer:        whois.arin.net\n\ninetnum: 8.0.0.0", "whois.arin.net"},
-        {"whois.arin.net", "NetRange: 193.0.0.0\r\nReferralServer:  whois://whois.ripe.net\r\n", "whois.ripe.net"},
-        {"whois.arin.net", "ReferralServer: whois://WHOIS.APNIC.NET:43/\n", "whois.apnic.net"},
-        {"whois.arin.net", "ReferralServer: rwhois://rwhois.isp.example:4321\n", std::nullopt},
-        {"whois.arin.net", "ReferralServer: whois://whois.isp.example:4343\n", std::nullopt},
-        {"whois.ripe.net", "inetnum: 8.0.0.0 - 8.255.255.255\nnetname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n", "whois.iana.org"},
-        {"whois.apnic.net", "netname: IANA-NETBLOCK-8\n", "whois.iana.org"},
-        {"whois.iana.org", "netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n", std::nullopt},
-        {"whois.ripe.net", "inetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC\n", std::nullopt},
+        {"whois.iana.org", "% IANA WHOIS server\nrefer:        whois.arin.net\n\ninetnum: 8.0.0.0", "whois.arin.net", {}},
+        {"whois.arin.net", "NetRange: 193.0.0.0\r\nReferralServer:  whois://whois.ripe.net\r\n", "whois.ripe.net", {}},
+        {"whois.arin.net", "ReferralServer: whois://WHOIS.APNIC.NET:43/\n", "whois.apnic.net", {}},
+        // The last is the most specific.
+        {"whois.arin.net", "ReferralServer: whois://whois.ripe.net\nNetRange: x\nReferralServer: whois://whois.apnic.net\n",
+         "whois.apnic.net", {}},
+        {"whois.arin.net", "ReferralServer: whois://whois.isp.example:4343\n", {}, "whois://whois.isp.example:4343"},
+        {"whois.ripe.net", "inetnum: 8.0.0.0 - 8.255.255.255\nnetname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n", "whois.iana.org", {}},
+        {"whois.apnic.net", "netname: IANA-NETBLOCK-8\n", "whois.iana.org", {}},
+        {"whois.iana.org", "netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n", {}, {}},
+        {"whois.ripe.net", "inetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC\n", {}, {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(referralIn(c.server, c.answer), c.next) << c.answer;
+    for (const auto& c : cases) {
+        const Referral referral = referralIn(c.server, c.answer);
+        EXPECT_EQ(referral.server, c.next) << c.answer;
+        EXPECT_EQ(referral.elsewhere, c.elsewhere) << c.answer;
+    }
     EXPECT_EQ(extensionServerIn("domain: XYZ\nwhois:        whois.nic.xyz\n"), "whois.nic.xyz");
     EXPECT_EQ(extensionServerIn("domain: ZZ\nrefer: whois.zz.example\n"), "whois.zz.example");
     EXPECT_EQ(extensionServerIn("% This query returned 0 objects.\n"), std::nullopt);
+}
+
+TEST(Referrals, RecordedAnswers)
+{
+    const struct {
+        const char* server;
+        const char* file;
+        std::optional<std::string> next;
+        std::optional<std::string> elsewhere;
+    } cases[] = {
+        {"whois.arin.net", "arin_rwhois_referral.txt", {}, "rwhois://rwhois.servernap.net:4321"},
+        {"whois.apnic.net", "apnic_whole_space_placeholder.txt", "whois.iana.org", {}},
+    };
+    for (const auto& c : cases) {
+        std::ifstream in(std::string(REGISTRY_ANSWERS_DIR) + "/" + c.file, std::ios::binary);
+        const std::string answer{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(answer.empty()) << c.file;
+        const Referral referral = referralIn(c.server, answer);
+        EXPECT_EQ(referral.server, c.next) << c.file;
+        EXPECT_EQ(referral.elsewhere, c.elsewhere) << c.file;
+    }
 }
 
 TEST(WhoisServers, EveryExtensionOfTheWindowHasItsRegistry)
@@ -99,9 +148,23 @@ TEST(WhoisServers, EveryExtensionOfTheWindowHasItsRegistry)
 
 TEST(WhoisServers, QueryAndRegistrationByRegistry)
 {
-    EXPECT_EQ(whoisQuery(*findWhoisServer("whois.arin.net"), "192.0.2.1"), "n + 192.0.2.1\r\n");
-    EXPECT_EQ(whoisQuery(*findWhoisServer("whois.denic.de"), "example.de"), "-T dn,ace example.de\r\n");
-    EXPECT_EQ(whoisQuery(*findWhoisServer("whois.tcinet.ru"), "example.ru"), "example.ru\r\n");
+    const struct {
+        const char* server;
+        const char* subject;
+        const char* query;
+    } queries[] = {
+        {"whois.ripe.net", "193.0.6.139", "--charset UTF-8 193.0.6.139\r\n"},
+        {"whois.arin.net", "192.0.2.1", "n + 192.0.2.1\r\n"},
+        {"whois.arin.net", "AS15169", "a 15169\r\n"},
+        {"whois.arin.net", "as15169", "a 15169\r\n"},
+        {"whois.arin.net", "8.8.8.0/24", "r + = 8.8.8.0/24\r\n"},
+        {"whois.arin.net", "ASN", "n + ASN\r\n"},
+        {"whois.denic.de", "example.de", "-T dn,ace example.de\r\n"},
+        {"whois.verisign-grs.com", "example.com", "domain example.com\r\n"},
+        {"whois.tcinet.ru", "example.ru", "example.ru\r\n"},
+    };
+    for (const auto& q : queries)
+        EXPECT_EQ(whoisQuery(*findWhoisServer(q.server), q.subject), q.query) << q.server << " " << q.subject;
     const struct {
         const char* server;
         const char* answer;
@@ -116,6 +179,7 @@ TEST(WhoisServers, QueryAndRegistrationByRegistry)
         {"whois.nic.uk", "    No match for \"example-free.co.uk\".", Registration::Free},
         {"whois.nic.info", "Domain Name: EXAMPLE.INFO", Registration::Taken},
         {"whois.nic.info", "Rate limit exceeded", Registration::Unknown},
+        {"whois.nic.uk", "Error for \"x.co.uk\".\nThe WHOIS query quota for 127.0.0.1 has been exceeded", Registration::Refused},
     };
     for (const auto& c : cases)
         EXPECT_EQ(registrationIn(*findWhoisServer(c.server), c.answer), c.registration) << c.answer;
@@ -128,7 +192,7 @@ TEST(DomainName, AsciiFormOfWhatIsTyped)
     EXPECT_EQ(asciiDomainName("ПРИМЕР"), "xn--e1afmkfd");
     EXPECT_EQ(asciiDomainName(" Example "), "example");
     EXPECT_EQ(asciiDomainName("co.uk"), "co.uk");
-    for (const char* bad : {"", "a b", "a\r\nb", "exa_mple!", "-"})
+    for (const char* bad : {"", "a b", "a\r\nb", "exa_mple!", "-", "a.", ".a", "a..b"})
         EXPECT_THROW(asciiDomainName(bad), std::invalid_argument) << bad;
 }
 

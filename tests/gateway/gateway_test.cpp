@@ -61,7 +61,7 @@ TEST_F(GatewayTest, DirectAnswerInOneBlock)
     EXPECT_EQ(statusOf(answer), 200);
     EXPECT_NE(answer.find("Content-Type: text/html; charset=utf-8"), std::string::npos);
     EXPECT_EQ(blockOf(answer), "% Ответ сервера whois.ripe.net:\ninetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC &lt;x&gt;\n\n");
-    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"193.0.6.139\r\n"});
+    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"--charset UTF-8 193.0.6.139\r\n"});
 }
 
 TEST_F(GatewayTest, ReferralsAreFollowedInOrder)
@@ -113,11 +113,21 @@ TEST_F(GatewayTest, AnswersBecomeUtf8)
         {"whois.flexireg.net", "domain=example&ext=spb.ru", "org: \xce\xf0\xe3\xe0\xed\xe8\xe7\xe0\xf6\xe8\xff", "org: Организация"},
         {"whois.tcinet.ru", "domain=example&ext=ru", "org: Организация", "org: Организация"},
         {"whois.nic.fr", "domain=example&ext=fr", "address: Ch\xe2teau", "address: Château"},
+        {"whois.ripe.net", nullptr, "descr: Организация\r\nremarks: \x1b[31m\r\n", "descr: Организация\nremarks: \uFFFD[31m\n"},
     };
     for (const auto& c : cases) {
         whois(c.server, whoisAnswerWith(c.answer));
-        EXPECT_NE(blockOf(domainCheck(c.form)).find(c.shown), std::string::npos) << c.form;
+        const std::string answer = c.form ? domainCheck(c.form) : ipLookup(std::string("Host=") + c.server + "&Whois=192.0.2.1");
+        EXPECT_NE(blockOf(answer).find(c.shown), std::string::npos) << c.server;
     }
+    // Cut at the size limit in the middle of a letter: the rest is still UTF-8.
+    std::string cyrillic = "x";
+    while (cyrillic.size() < 1100 * 1024)
+        cyrillic += "Я";
+    whois("whois.tcinet.ru", whoisAnswerWith(cyrillic));
+    const std::string block = blockOf(domainCheck("domain=example&ext=ru"));
+    EXPECT_NE(block.find("xЯЯЯ"), std::string::npos);
+    EXPECT_NE(block.find("длиннее 1024 КБ и обрезан"), std::string::npos);
 }
 
 TEST_F(GatewayTest, FirstLineSaysFreeOrTaken)
@@ -133,13 +143,39 @@ TEST_F(GatewayTest, FirstLineSaysFreeOrTaken)
          "Домен example.ru свободен\n\n"},
         {"whois.verisign-grs.com", "domain=example&ext=com", "   Domain Name: EXAMPLE.COM\n", "domain example.com\r\n",
          "Домен example.com занят\n\n"},
-        {"whois.nic.uk", "domain=example&ext=co.uk", "Error: rate limited\n", "example.co.uk\r\n", "% Ответ сервера"},
+        {"whois.nic.uk", "domain=example&ext=co.uk", "Error: rate limited\n", "example.co.uk\r\n",
+         "Из ответа регистратуры не видно, свободен ли домен example.co.uk.\n\n% Ответ сервера"},
+        // AFNIC's real answer when it throttles: "too many requests", then "no entries found".
+        {"whois.nic.fr", "domain=google&ext=fr",
+         "%% RL Net [##########] - RL IP [..........]\n%%\n%% Too many requests...\n%%\n\n"
+         "%% No entries found in the AFNIC Database.\n",
+         "google.fr\r\n", "Регистратура отказалась ответить о домене google.fr. Попробуйте позже.\n\n"},
+        {"whois.nic.net.ru", "domain=example&ext=org.ru", "domain: EXAMPLE.ORG.RU\n", "example.org.ru\r\n",
+         "Домен example.org.ru занят\n\n% Ответ сервера whois.nic.net.ru:"},
     };
     for (const auto& c : cases) {
         LoopbackServer& server = whois(c.server, whoisAnswerWith(c.answer));
         EXPECT_TRUE(blockOf(domainCheck(c.form)).starts_with(c.firstLine)) << c.form;
         EXPECT_EQ(server.requests(), std::vector<std::string>{c.query});
     }
+}
+
+TEST_F(GatewayTest, AnExtensionWithoutPort43SaysSo)
+{
+    LoopbackServer& info = whois("whois.nic.info", whoisAnswerWith("Domain Name: EXAMPLE.INFO\n"));
+    const std::string answer = domainCheck("domain=example&ext=info");
+    EXPECT_EQ(statusOf(answer), 502);
+    EXPECT_EQ(blockOf(answer), "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене example.info "
+                               "здесь не узнать.");
+    EXPECT_EQ(info.connectionCount(), 0);
+}
+
+TEST_F(GatewayTest, ReferralsElsewhereAreNamedNotFollowed)
+{
+    whois("whois.arin.net", whoisAnswerWith("NetName: IPNAP\nReferralServer: rwhois://rwhois.servernap.net:4321\n"));
+    const std::string block = blockOf(ipLookup("Host=whois.arin.net&Whois=69.65.39.166"));
+    EXPECT_TRUE(block.ends_with("% Ссылка на rwhois://rwhois.servernap.net:4321 не пройдена: шлюз спрашивает только "
+                                "серверы whois на порту 43.\n")) << block;
 }
 
 TEST_F(GatewayTest, UnknownExtensionIsLearnedFromIana)
@@ -228,6 +264,9 @@ TEST_F(GatewayTest, MalformedRequestsAreRefused)
         {formPost("/tools/whois/check.php", "domain=a b&ext=ru"), 400},
         {formPost("/tools/whois/check.php", "domain=example"), 400},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1%0d%0aother"), 400},
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=-k+193.0.6.139"), 400},
+        {formPost("/tools/whois/check.php", "domain=a.&ext=ru"), 400},
+        {formPost("/tools/whois/check.php", "domain=a&ext=.ru"), 400},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=" + std::string(100 * 1024, '1')), 413},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", hugeHeader), 400},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", manyHeaderLines), 400},

@@ -1,0 +1,99 @@
+#include "gateway/whois_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+// The verdict on real registry answers (tests/gateway/registry_answers, with
+// their sources in SOURCES.md there): a free or taken name only where the
+// registry said so, and no verdict where it declined to answer.
+
+namespace setezor::gateway {
+namespace {
+
+std::string registryAnswer(const std::string& file)
+{
+    std::ifstream in(std::string(REGISTRY_ANSWERS_DIR) + "/" + file, std::ios::binary);
+    EXPECT_TRUE(in) << file;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(RegistryAnswers, VerdictOnlyWhereTheRegistryGaveOne)
+{
+    using enum Registration;
+    const struct {
+        const char* extension;
+        const char* file;
+        Registration registration;
+    } cases[] = {
+        {"ru", "ru_free.txt", Free},
+        {"ru", "ru_taken_google.ru.txt", Taken},
+        {"su", "su_free.txt", Free},
+        {"su", "su_taken_google.su.txt", Taken},
+        {"xn--p1ai", "xn--p1ai_free.txt", Free},
+        {"com", "com_free.txt", Free},
+        {"com", "com_taken_google.com.txt", Taken},
+        {"net", "net_free.txt", Free},
+        {"net", "net_taken_google.net.txt", Taken},
+        {"org", "org_free.txt", Free},
+        {"org", "org_taken_google.org.txt", Taken},
+        {"org", "org_throttled.txt", Refused},
+        {"biz", "biz_free.txt", Free},
+        {"biz", "biz_taken_google.biz.txt", Taken},
+        {"edu", "edu_free.txt", Free},
+        {"edu", "edu_taken_rutgers.edu.txt", Taken},
+        {"at", "at_free.txt", Free},
+        {"at", "at_taken_0wnz.at.txt", Taken},
+        {"ca", "ca_free.txt", Free},
+        {"ca", "ca_taken_google.ca.txt", Taken},
+        {"cc", "cc_free.txt", Free},
+        {"cc", "cc_taken_google.cc.txt", Taken},
+        {"de", "de_free.txt", Free},
+        {"de", "de_taken_google.de.txt", Taken},
+        {"de", "de_throttled.txt", Refused},
+        {"cx", "cx_free.txt", Free},
+        {"cx", "cx_taken_git.cx.txt", Taken},
+        {"fr", "fr_free.txt", Free},
+        {"fr", "fr_taken_behotel.fr.txt", Taken},
+        // AFNIC's throttled answer also says it found nothing.
+        {"fr", "fr_throttled_google.fr.txt", Refused},
+        {"is", "is_free.txt", Free},
+        {"is", "is_taken_google.is.txt", Taken},
+        {"it", "it_free.txt", Free},
+        {"it", "it_taken_google.it.txt", Taken},
+        {"lt", "lt_free.txt", Free},
+        {"lt", "lt_taken_google.lt.txt", Taken},
+        {"nu", "nu_free.txt", Free},
+        {"nu", "nu_taken_nic.nu.txt", Taken},
+        {"no", "no_free.txt", Free},
+        {"no", "no_taken_google.no.txt", Taken},
+        {"pl", "pl_free.txt", Free},
+        {"pl", "pl_taken_google.pl.txt", Taken},
+        {"pt", "pt_free.txt", Free},
+        {"pt", "pt_taken_google.pt.txt", Taken},
+        {"se", "se_free.txt", Free},
+        {"se", "se_taken_google.se.txt", Taken},
+        {"st", "st_free.txt", Free},
+        {"st", "st_taken_google.st.txt", Taken},
+        // Its terms of use speak of throttling in every answer.
+        {"sh", "sh_free.txt", Free},
+        {"kz", "kz_taken_google.kz.txt", Taken},
+        // The wording of the .to server that is gone says nothing to its successor.
+        {"to", "to_free_old_server.txt", Unknown},
+        {"co.uk", "uk_free.txt", Free},
+        {"co.uk", "uk_taken_google.co.uk.txt", Taken},
+        {"co.uk", "uk_throttled.txt", Refused},
+        {"ru", "ripe_access_denied.txt", Refused},
+    };
+    for (const auto& c : cases) {
+        const WhoisServer* server = serverForExtension(c.extension);
+        ASSERT_NE(server, nullptr) << c.extension;
+        EXPECT_EQ(registrationIn(*server, registryAnswer(c.file)), c.registration) << c.file;
+    }
+}
+
+} // namespace
+} // namespace setezor::gateway
