@@ -72,7 +72,9 @@ const std::array servers = {
     WhoisServer{.name = "whois.nic.st", .freeWords = {"No entries found"}, .takenWords = {"Domain Name:"}},
     WhoisServer{.name = "whois.tonicregistry.to", .freeWords = {"is available for registration"},
                 .takenWords = {"Domain Name:"}},
-    WhoisServer{.name = "whois.nic.sh", .freeWords = {"Domain not found"}, .takenWords = {"Domain Name:"}},
+    // .sh answers in its present operator's format, and in the one before.
+    WhoisServer{.name = "whois.nic.sh", .freeWords = {"Domain not found", "is available for purchase"},
+                .takenWords = {"Domain Name:", "Status : Live"}},
     WhoisServer{.name = "whois.nic.kz", .russianRegistry = true, .freeWords = {"Nothing found"},
                 .takenWords = {"Domain Name"}},
     WhoisServer{.name = "whois.nic.uk", .freeWords = {"No match for"}, .takenWords = {"Domain name:"}},

@@ -80,6 +80,10 @@ TEST(RegistryAnswers, VerdictOnlyWhereTheRegistryGaveOne)
         {"st", "st_taken_google.st.txt", Taken},
         // Its terms of use speak of throttling in every answer.
         {"sh", "sh_free.txt", Free},
+        {"sh", "sh_free_2014.txt", Free},
+        {"sh", "sh_taken_google.sh_2014.txt", Taken},
+        {"co.il", "il_free.txt", Free},
+        {"co.il", "il_taken_isoc.org.il.txt", Taken},
         {"kz", "kz_taken_google.kz.txt", Taken},
         // The wording of the .to server that is gone says nothing to its successor.
         {"to", "to_free_old_server.txt", Unknown},
