@@ -33,7 +33,7 @@ TEST_F(GatewayLookupTest, IpLookupShowsTheWhoisAnswer)
     waitForResultShown();
 
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"193.0.6.139\r\n"});
+    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"--charset UTF-8 193.0.6.139\r\n"});
     EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText().toStdString(),
               "% Ответ сервера whois.ripe.net:\ninetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC <ncc>\n");
 }
