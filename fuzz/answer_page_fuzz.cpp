@@ -17,10 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Charset charset = static_cast<Charset>(data[0] % 5);
     const std::string_view answer(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string text = setezor::gateway::answerToUtf8(answer, charset, data[0] & 0x80);
-    const std::string page = setezor::gateway::answerPage("Домен x.ru занят", {{"whois.example", text}}, {});
+    setezor::gateway::HtmlPage html = setezor::gateway::answerPage("Домен x.ru занят", {{"whois.example", text}}, {});
+    const std::string page = html.str();
+    // Read out in small pieces, the page is the same.
+    std::string streamed;
+    char piece[7];
+    for (std::size_t n; (n = html.read(piece, 1 + data[0] % sizeof piece)) != 0;)
+        streamed.append(piece, n);
     const std::size_t open = page.find("<pre>");
     const std::size_t close = page.find("</pre>");
-    if (!setezor::isValidUtf8(page) || open == std::string::npos || close == std::string::npos
+    if (streamed != page || page.size() != html.size() || !setezor::isValidUtf8(page) || open == std::string::npos || close == std::string::npos
         || page.find("<pre>", open + 1) != std::string::npos || page.find('<', open + 5) != close)
         std::abort();
     return 0;

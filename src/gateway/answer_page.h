@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,40 @@ struct AnswerSection {
     std::string text;
 };
 
-// The HTML page (UTF-8) that carries a lookup's result in one <pre> block:
-// `firstLine` when not empty, then each answer under a line naming its
-// server, then `note` when not empty. Every byte of them is escaped.
-std::string answerPage(std::string_view firstLine, const std::vector<AnswerSection>& sections, std::string_view note);
+// An HTML page (UTF-8) whose text is escaped as it is read out, so that a
+// page of large answers never stands in memory twice: markup, and text
+// whose "&", "<", ">" and '"' become entities.
+class HtmlPage {
+public:
+    void addMarkup(std::string markup);
+    void addText(std::string text);
+
+    std::size_t size() const { return size_; }
+    // The next bytes of the page, at most `room` of them, into `out`; 0 at its end.
+    std::size_t read(char* out, std::size_t room);
+    // The whole page at once.
+    std::string str() const;
+
+private:
+    struct Part {
+        std::string bytes;
+        bool escaped;
+    };
+    std::vector<Part> parts_;
+    std::size_t size_ = 0;
+    // Where reading stands: the part, the byte in it, and how much of that
+    // byte's entity is already out.
+    std::size_t part_ = 0;
+    std::size_t byte_ = 0;
+    std::size_t entityDone_ = 0;
+};
+
+// The page that carries a lookup's result in one <pre> block: `firstLine`
+// when not empty, then each answer under a line naming its server, then
+// `note` when not empty.
+HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, std::string note);
 
 // A short page whose <pre> block says `message`.
-std::string messagePage(std::string_view message);
+HtmlPage messagePage(std::string message);
 
 } // namespace setezor::gateway

@@ -1,11 +1,15 @@
 #include "http_side.h"
 
 #include "answer_page.h"
-#include "bounded_stream.h"
 #include "form_fields.h"
+#include "listening_socket.h"
+#include "process_limits.h"
+#include "request_rules.h"
 
+#include <microhttpd.h>
+
+#include <stdexcept>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace setezor::gateway {
 
@@ -13,99 +17,202 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* htmlType = "text/html; charset=utf-8";
+// What one request's header lines may hold (the answer is written out through
+// the same buffer); a longer header gets the library's own 431 page.
+constexpr std::size_t connectionMemory = 64 * 1024;
+constexpr std::size_t writeChunk = 32 * 1024;
 
-void showMessage(httplib::Response& response, int status, std::string_view message)
+ssize_t readPage(void* page, std::uint64_t, char* buffer, std::size_t room)
 {
-    response.status = status;
-    response.set_content(messagePage(message), htmlType);
+    const std::size_t n = static_cast<HtmlPage*>(page)->read(buffer, room);
+    return n == 0 ? MHD_CONTENT_READER_END_OF_STREAM : static_cast<ssize_t>(n);
+}
+
+void freePage(void* page)
+{
+    auto* done = static_cast<HtmlPage*>(page);
+    const bool large = done->size() > 256 * 1024;
+    delete done;
+    if (large)
+        returnFreeMemory();
+}
+
+MHD_Result queuePage(MHD_Connection* connection, int status, HtmlPage page)
+{
+    auto* owned = new HtmlPage(std::move(page));
+    MHD_Response* response = MHD_create_response_from_callback(owned->size(), writeChunk, readPage, owned, freePage);
+    if (!response) {
+        delete owned;
+        return MHD_NO;
+    }
+    MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
+    MHD_add_response_header(response, "Connection", "close");
+    if (status == 405)
+        MHD_add_response_header(response, "Allow", "POST");
+    const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
+MHD_Result collectHeader(void* head, MHD_ValueKind, const char* key, const char* value)
+{
+    static_cast<RequestHead*>(head)->headers.emplace_back(key, value ? value : "");
+    return MHD_YES;
 }
 
 } // namespace
 
-HttpSide::HttpSide(WhoisGateway& gateway, std::string listenAddress)
+// One request: the form it posts, its body as it arrives, and its page once looked up.
+struct HttpSide::Exchange {
+    Form form = Form::IpLookup;
+    std::string body;
+    bool tooLarge = false;
+    bool submitted = false;
+    Page page;
+};
+
+HttpSide::HttpSide(WhoisGateway& gateway, std::string listenHost, int listeningSocket, HttpLimits limits)
     : gateway_(gateway)
-    , listenAddress_(std::move(listenAddress))
+    , listenHost_(std::move(listenHost))
+    , port_(portOf(listeningSocket))
+    , limits_(limits)
+    , workers_(limits.lookupsAtOnce)
 {
-    new_task_queue = [] { return new httplib::ThreadPool(maxLookupsAtOnce); };
-    set_payload_max_length(maxRequestBody);
-    set_keep_alive_max_count(1);
-    set_read_timeout(readPatience);
-
-    set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        lastRequest_ = Clock::now();
-        if (isForUs(request))
-            return HandlerResponse::Unhandled;
-        showMessage(response, 403, "Шлюз отвечает только программе Сетезор на этой машине.");
-        return HandlerResponse::Handled;
-    });
-    Post("/nic/whois/whois.cgi", [this](const httplib::Request& request, httplib::Response& response) {
-        answerForm(request, response, &WhoisGateway::ipLookup);
-    });
-    Post("/tools/whois/check.php", [this](const httplib::Request& request, httplib::Response& response) {
-        answerForm(request, response, &WhoisGateway::domainCheck);
-    });
-    const auto notPosted = [](const httplib::Request&, httplib::Response& response) {
-        showMessage(response, 405, "Форма отправляется методом POST.");
-        response.set_header("Allow", "POST");
+    const auto onRequest = [](void* self, MHD_Connection* connection, const char* url, const char* method,
+                              const char*, const char* upload, std::size_t* uploadSize, void** exchange) {
+        return static_cast<MHD_Result>(
+            static_cast<HttpSide*>(self)->answer(connection, url, method, upload, uploadSize, exchange));
     };
-    for (const char* path : {"/nic/whois/whois.cgi", "/tools/whois/check.php"}) {
-        Get(path, notPosted);
-        Put(path, notPosted);
-        Delete(path, notPosted);
-        Patch(path, notPosted);
-        Options(path, notPosted);
+    const auto onCompleted = [](void*, MHD_Connection*, void** exchange, MHD_RequestTerminationCode) {
+        delete static_cast<Exchange*>(*exchange);
+        *exchange = nullptr;
+    };
+    const auto onConnection = [](void* self, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
+        static_cast<HttpSide*>(self)->noteConnection(connection, code == MHD_CONNECTION_NOTIFY_STARTED);
+    };
+    daemon_ = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
+                               nullptr, +onRequest, this,                                           //
+                               MHD_OPTION_LISTEN_SOCKET, listeningSocket,                          //
+                               MHD_OPTION_CONNECTION_LIMIT, limits.connections,                    //
+                               MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,               //
+                               MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::chrono::ceil<std::chrono::seconds>(limits.requestDeadline).count()),
+                               MHD_OPTION_NOTIFY_COMPLETED, +onCompleted, this,                    //
+                               MHD_OPTION_NOTIFY_CONNECTION, +onConnection, this,                  //
+                               MHD_OPTION_END);
+    if (!daemon_)
+        throw std::runtime_error("cannot serve HTTP on the listening socket");
+    sweeper_ = std::thread([this] { closeSlowRequests(); });
+}
+
+HttpSide::~HttpSide()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
-    set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty())
-            return;
-        const int status = response.status;
-        showMessage(response, status,
-                    status == 404   ? "Такой страницы у шлюза нет."
-                    : status == 413 ? "Запрос слишком велик."
-                                    : "Запрос не понят (ошибка " + std::to_string(status) + ").");
+    stopSweeping_.notify_all();
+    sweeper_.join();
+    // A suspended connection must be resumed before the daemon stops: the
+    // lookups still running finish and answer first.
+    while (workers_.busy() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    MHD_stop_daemon(daemon_);
+}
+
+int HttpSide::answer(MHD_Connection* connection, const char* url, const char* method, const char* upload,
+                     std::size_t* uploadSize, void** exchangeSlot)
+{
+    if (!*exchangeSlot)
+        return begin(connection, url, method, exchangeSlot);
+    auto& exchange = *static_cast<Exchange*>(*exchangeSlot);
+    if (*uploadSize != 0) {
+        exchange.tooLarge = exchange.tooLarge || exchange.body.size() + *uploadSize > maxRequestBody;
+        if (!exchange.tooLarge)
+            exchange.body.append(upload, *uploadSize);
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    if (exchange.submitted)
+        return queuePage(connection, exchange.page.status, std::move(exchange.page.html));
+    markRead(connection);
+    if (exchange.tooLarge)
+        return queuePage(connection, 413, messagePage("Запрос слишком велик."));
+    lookUp(connection, exchange);
+    return MHD_YES;
+}
+
+int HttpSide::begin(MHD_Connection* connection, const char* url, const char* method, void** exchangeSlot)
+{
+    lastRequest_ = Clock::now();
+    RequestHead head{method, url, {}, port_};
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &head);
+    const auto form = formOf(head, listenHost_);
+    if (const auto* refusal = std::get_if<Refusal>(&form)) {
+        markRead(connection);
+        return queuePage(connection, refusal->status, messagePage(refusal->message));
+    }
+    auto* exchange = new Exchange;
+    exchange->form = std::get<Form>(form);
+    *exchangeSlot = exchange;
+    return MHD_YES;
+}
+
+void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
+{
+    const std::lock_guard lock(mutex_);
+    exchange.submitted = true;
+    if (stopping_) {
+        exchange.page = {503, messagePage("Шлюз завершает работу; повторите запрос.")};
+        return;
+    }
+    MHD_suspend_connection(connection);
+    workers_.submit([this, connection, &exchange] {
+        try {
+            const auto fields = decodeFormFields(exchange.body);
+            exchange.page = exchange.form == Form::IpLookup ? gateway_.ipLookup(fields) : gateway_.domainCheck(fields);
+        } catch (const std::invalid_argument& error) {
+            exchange.page = {400, messagePage(error.what())};
+        } catch (const WhoisFailure& failure) {
+            exchange.page = {502, messagePage(failure.what())};
+        } catch (const std::exception& error) {
+            exchange.page = {500, messagePage(std::string("Сбой шлюза: ") + error.what())};
+        }
+        MHD_resume_connection(connection);
     });
 }
 
-bool HttpSide::isForUs(const httplib::Request& request) const
+void HttpSide::noteConnection(MHD_Connection* connection, bool started)
 {
-    // A web page in the user's browser says where it comes from: it must not
-    // make this machine query whois servers. Nor may a name that a rebinding
-    // DNS points at this address.
-    if (request.has_header("Origin"))
-        return false;
-    const std::string host = request.get_header_value("Host");
-    return host == listenAddress_ || host == listenAddress_ + ":" + std::to_string(request.local_port);
-}
-
-void HttpSide::answerForm(const httplib::Request& request, httplib::Response& response,
-                          Page (WhoisGateway::*lookup)(const std::map<std::string, std::string>&))
-{
-    try {
-        const Page page = (gateway_.*lookup)(decodeFormFields(request.body));
-        response.status = page.status;
-        response.set_content(page.html, htmlType);
-    } catch (const std::invalid_argument& error) {
-        showMessage(response, 400, error.what());
-    } catch (const WhoisFailure& failure) {
-        showMessage(response, 502, failure.what());
+    const std::lock_guard lock(mutex_);
+    if (!started) {
+        arrivals_.erase(connection);
+        return;
     }
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    arrivals_[connection] = {Clock::now(), info ? info->connect_fd : -1, false};
 }
 
-bool HttpSide::serveOn(int listeningSocket)
+void HttpSide::markRead(MHD_Connection* connection)
 {
-    svr_sock_ = listeningSocket;
-    return listen_after_bind();
+    const std::lock_guard lock(mutex_);
+    if (const auto arrival = arrivals_.find(connection); arrival != arrivals_.end())
+        arrival->second.requestRead = true;
 }
 
-bool HttpSide::process_and_close_socket(socket_t sock)
+// A client gets one deadline for its whole request, however it trickles: its
+// connection is shut down, and the polling thread then closes it. The entry
+// leaves the table (under the same lock) before the descriptor is closed.
+void HttpSide::closeSlowRequests()
 {
-    BoundedStream stream(sock);
-    bool closed = false;
-    const bool answered = process_request(stream, true, closed, [](httplib::Request&) {});
-    shutdown(sock, SHUT_RDWR);
-    close(sock);
-    return answered;
+    std::unique_lock lock(mutex_);
+    while (!stopSweeping_.wait_for(lock, std::chrono::milliseconds(200), [this] { return stopping_; })) {
+        const auto late = Clock::now() - limits_.requestDeadline;
+        for (auto& [connection, arrival] : arrivals_)
+            if (!arrival.requestRead && arrival.at < late && arrival.fd != -1) {
+                shutdown(arrival.fd, SHUT_RDWR);
+                arrival.fd = -1;
+            }
+    }
 }
 
 } // namespace setezor::gateway

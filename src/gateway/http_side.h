@@ -1,45 +1,80 @@
 #pragma once
 
-#include "listening_socket.h"
+#include "lookup_workers.h"
 #include "whois_gateway.h"
-
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <unordered_map>
+
+struct MHD_Connection;
+struct MHD_Daemon;
 
 namespace setezor::gateway {
 
-inline constexpr std::size_t maxRequestBody = 64 * 1024;
-// Lookups answered at once; more requests wait their turn.
-inline constexpr std::size_t maxLookupsAtOnce = 16;
+// How the HTTP side holds up under many or slow clients.
+struct HttpLimits {
+    // Lookups answered at once; more wait their turn.
+    std::size_t lookupsAtOnce = 16;
+    // Connections open at once; more wait in the listening queue.
+    unsigned connections = 2000;
+    // From accepting a connection to having its whole request.
+    std::chrono::milliseconds requestDeadline{5000};
+};
 
 // The gateway's HTTP side: the window's two forms on loopback, for the
-// window only. cpp-httplib reads and routes the requests; each connection is
-// read through a stream that stops at the header and body limits.
-class HttpSide : public httplib::Server {
+// window only. libmicrohttpd reads every connection on one polling thread,
+// so slow or idle clients hold no lookup; the lookups run on workers of
+// their own and the connection waits, suspended, for its page.
+class HttpSide {
 public:
-    // Requests must name `listenAddress` (the loopback address, with or
-    // without the port they came to) in their Host header.
-    HttpSide(WhoisGateway& gateway, std::string listenAddress);
+    // Serves at once on `listeningSocket` (bound to `listenHost`, which
+    // requests must name in their Host header), until destroyed.
+    HttpSide(WhoisGateway& gateway, std::string listenHost, int listeningSocket, HttpLimits limits = {});
+    // Lets running lookups finish and answer, then stops.
+    ~HttpSide();
+    HttpSide(const HttpSide&) = delete;
+    HttpSide& operator=(const HttpSide&) = delete;
 
-    // Serves on a listening socket: one of listeningSocket() (its own
-    // queues only five connections), or the one the service manager hands
-    // over. Returns when stopped.
-    bool serveOn(int listeningSocket);
-    // When the last request came in, for an idle exit.
+    // When the last request came in, and whether lookups are under way, for an idle exit.
     std::chrono::steady_clock::time_point lastRequest() const { return lastRequest_.load(); }
+    bool lookingUp() const { return workers_.busy() != 0; }
+
+    struct Exchange;
 
 private:
-    bool process_and_close_socket(socket_t sock) override;
-    void answerForm(const httplib::Request& request, httplib::Response& response,
-                    Page (WhoisGateway::*lookup)(const std::map<std::string, std::string>&));
-    bool isForUs(const httplib::Request& request) const;
+    struct Arrival {
+        std::chrono::steady_clock::time_point at;
+        int fd = -1;
+        bool requestRead = false;
+    };
+
+    int answer(MHD_Connection* connection, const char* url, const char* method, const char* upload,
+               std::size_t* uploadSize, void** exchange);
+    int begin(MHD_Connection* connection, const char* url, const char* method, void** exchange);
+    void lookUp(MHD_Connection* connection, Exchange& exchange);
+    void noteConnection(MHD_Connection* connection, bool started);
+    void markRead(MHD_Connection* connection);
+    void closeSlowRequests();
 
     WhoisGateway& gateway_;
-    std::string listenAddress_;
+    std::string listenHost_;
+    std::uint16_t port_;
+    HttpLimits limits_;
     std::atomic<std::chrono::steady_clock::time_point> lastRequest_{std::chrono::steady_clock::now()};
+    LookupWorkers workers_;
+
+    std::mutex mutex_;
+    std::condition_variable stopSweeping_;
+    bool stopping_ = false;
+    std::unordered_map<MHD_Connection*, Arrival> arrivals_;
+
+    MHD_Daemon* daemon_ = nullptr;
+    std::thread sweeper_;
 };
 
 } // namespace setezor::gateway

@@ -1,5 +1,7 @@
 #include "whois_client.h"
 
+#include "public_address.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,8 +16,6 @@
 namespace setezor::gateway {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class Descriptor {
 public:
@@ -69,6 +69,18 @@ std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> resolve(std::string_view serv
     return {found, freeaddrinfo};
 }
 
+// The first address the name resolves to that may be connected to: a public
+// one, so that no name can make the gateway knock on this machine's or its
+// network's own services.
+const addrinfo& reachableAddress(std::string_view serverName, const WhoisAddress& address, const addrinfo& found)
+{
+    for (const addrinfo* candidate = &found; candidate; candidate = candidate->ai_next)
+        if (address.anyAddress || isPublicAddress(*candidate->ai_addr))
+            return *candidate;
+    throw WhoisFailure("Сервер whois " + std::string(serverName)
+                       + " не опрошен: его имя указывает на адрес, не принадлежащий интернету");
+}
+
 int connectWithin(std::string_view serverName, const addrinfo& to, Clock::time_point deadline)
 {
     const int fd = socket(to.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -91,23 +103,24 @@ int connectWithin(std::string_view serverName, const addrinfo& to, Clock::time_p
 
 WhoisAddress onPort43(std::string_view serverName)
 {
-    return {std::string(serverName), 43};
+    return {std::string(serverName), 43, false};
 }
 
 WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, std::string_view query,
-                     const WhoisLimits& limits)
+                     const WhoisLimits& limits, std::size_t room, Clock::time_point deadline)
 {
     const auto start = Clock::now();
     const auto found = resolve(serverName, address);
-    const Descriptor connection(connectWithin(serverName, *found, start + limits.connect));
-    const auto deadline = start + limits.whole;
+    const addrinfo& to = reachableAddress(serverName, address, *found);
+    const Descriptor connection(connectWithin(serverName, to, std::min(start + limits.connect, deadline)));
+    const auto end = std::min(start + limits.whole, deadline);
     const auto tooSlow = [&] {
-        return WhoisFailure("Сервер whois " + std::string(serverName) + " не дал ответа за "
-                            + std::to_string(limits.whole.count() / 1000) + " с");
+        const auto seconds = std::chrono::round<std::chrono::seconds>(end - start).count();
+        return WhoisFailure("Сервер whois " + std::string(serverName) + " не дал ответа за " + std::to_string(seconds) + " с");
     };
 
     for (std::size_t sent = 0; sent < query.size();) {
-        if (!waitFor(connection.get(), POLLOUT, deadline))
+        if (!waitFor(connection.get(), POLLOUT, end))
             throw tooSlow();
         const ssize_t n = send(connection.get(), query.data() + sent, query.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -118,9 +131,16 @@ WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, s
     WhoisAnswer answer;
     char buffer[16384];
     for (;;) {
-        if (!waitFor(connection.get(), POLLIN, deadline))
-            throw tooSlow();
-        const ssize_t n = recv(connection.get(), buffer, sizeof buffer, 0);
+        if (!waitFor(connection.get(), POLLIN, end)) {
+            // What came before the silence is shown, marked as cut.
+            if (answer.bytes.empty())
+                throw tooSlow();
+            answer.stalled = true;
+            return answer;
+        }
+        // One byte past the room tells a full answer from a longer one.
+        const std::size_t want = std::min(sizeof buffer, room + 1 - answer.bytes.size());
+        const ssize_t n = recv(connection.get(), buffer, want, 0);
         if (n == 0)
             return answer;
         if (n < 0) {
@@ -128,26 +148,28 @@ WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, s
                 continue;
             throw WhoisFailure("Сервер whois " + std::string(serverName) + " оборвал соединение: " + std::strerror(errno));
         }
-        const std::size_t room = limits.maxAnswer - answer.bytes.size();
-        if (static_cast<std::size_t>(n) > room) {
-            answer.bytes.append(buffer, room);
+        const std::size_t fits = std::min(static_cast<std::size_t>(n), room - answer.bytes.size());
+        answer.bytes.append(buffer, fits);
+        if (fits < static_cast<std::size_t>(n)) {
             answer.cut = true;
             return answer;
         }
-        answer.bytes.append(buffer, static_cast<std::size_t>(n));
     }
 }
 
-void QueryPacer::waitTurn(const std::string& serverName)
+bool QueryPacer::waitTurn(const std::string& serverName, Clock::time_point deadline)
 {
     Clock::time_point turn;
     {
         const std::lock_guard lock(mutex_);
         auto& next = nextTurn_[serverName];
         turn = std::max(Clock::now(), next);
+        if (turn >= deadline)
+            return false;
         next = turn + spacing_;
     }
     std::this_thread::sleep_until(turn);
+    return true;
 }
 
 } // namespace setezor::gateway

@@ -3,28 +3,35 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <map>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace setezor::gateway {
 
+using Clock = std::chrono::steady_clock;
+
 // No whois server can hold a lookup or the gateway's memory for long.
 struct WhoisLimits {
     std::chrono::milliseconds connect{10'000};
     std::chrono::milliseconds whole{30'000};
+    // All the answers of one lookup together, every referral included.
     std::size_t maxAnswer = 1024 * 1024;
     // Whois servers block floods: two queries to one server are this far apart.
     std::chrono::milliseconds spacing{1'000};
+    // A whole lookup, every referral included; shorter than the window's
+    // minute of patience with a silent server.
+    std::chrono::milliseconds lookup{45'000};
 };
 
-// Where a whois server is reached: its name on port 43. Tests put loopback
-// ports in place of the names.
+// Where a whois server is reached: its name on port 43, and only at a public
+// address. Tests put loopback ports in place of the names.
 struct WhoisAddress {
     std::string host;
     std::uint16_t port = 43;
+    bool anyAddress = false; // the tests' loopback servers; never for users
 };
 using WhoisDirectory = std::function<WhoisAddress(std::string_view serverName)>;
 WhoisAddress onPort43(std::string_view serverName);
@@ -37,12 +44,14 @@ class WhoisFailure : public std::runtime_error {
 
 struct WhoisAnswer {
     std::string bytes;
-    bool cut = false; // longer than maxAnswer; the rest was not read
+    bool cut = false;     // longer than the room it had; the rest was not read
+    bool stalled = false; // the server fell silent, or time ran out, before its end
 };
 
-// Sends `query` and reads the answer until the server closes the connection (RFC 3912).
+// Sends `query` and reads the answer until the server closes the connection
+// (RFC 3912), at most `room` bytes and not past `deadline`.
 WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, std::string_view query,
-                     const WhoisLimits& limits);
+                     const WhoisLimits& limits, std::size_t room, Clock::time_point deadline);
 
 // Gives each server its queries at least `spacing` apart; callers queue in turn.
 class QueryPacer {
@@ -51,12 +60,13 @@ public:
         : spacing_(spacing)
     {
     }
-    void waitTurn(const std::string& serverName);
+    // Waits for a turn before `deadline`; false, without waiting, when there is none.
+    bool waitTurn(const std::string& serverName, Clock::time_point deadline);
 
 private:
     std::chrono::milliseconds spacing_;
     std::mutex mutex_;
-    std::map<std::string, std::chrono::steady_clock::time_point> nextTurn_;
+    std::map<std::string, Clock::time_point> nextTurn_;
 };
 
 } // namespace setezor::gateway

@@ -1,6 +1,7 @@
 #include "whois_gateway.h"
 
 #include "answer_page.h"
+#include "public_address.h"
 #include "domain_name.h"
 #include "lookup/ascii.h"
 #include "referrals.h"
@@ -16,6 +17,8 @@ namespace {
 
 // Referrals followed after the first answer.
 constexpr int maxReferrals = 3;
+// Extensions learned from IANA, kept while the gateway runs.
+constexpr std::size_t maxLearnedServers = 256;
 
 const std::string& field(const std::map<std::string, std::string>& fields, const std::string& name)
 {
@@ -59,16 +62,37 @@ WhoisGateway::WhoisGateway(WhoisDirectory directory, WhoisLimits limits)
 {
 }
 
-std::string WhoisGateway::ask(const std::string& serverName, std::string_view query, std::string& note)
+WhoisGateway::Run WhoisGateway::startRun() const
 {
+    return {Clock::now() + limits_.lookup, limits_.maxAnswer, {}};
+}
+
+std::optional<std::string> WhoisGateway::ask(const std::string& serverName, std::string_view query, Run& run)
+{
+    const auto kilobytes = std::to_string(limits_.maxAnswer / 1024);
+    if (run.room == 0) {
+        run.note += "% Сервер " + serverName + " не опрошен: ответы этого поиска уже заняли " + kilobytes + " КБ.\n";
+        return std::nullopt;
+    }
+    if (!pacer_.waitTurn(serverName, run.deadline)) {
+        run.note += "% Сервер " + serverName + " не опрошен: время поиска ("
+            + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits_.lookup).count()) + " с) вышло.\n";
+        return std::nullopt;
+    }
     const WhoisServer* known = findWhoisServer(serverName);
     const WhoisServer server = known ? *known : WhoisServer{.name = serverName};
-    pacer_.waitTurn(serverName);
-    const WhoisAnswer answer = askWhois(serverName, directory_(serverName), whoisQuery(server, query), limits_);
-    if (answer.cut)
-        note += "% Ответ сервера " + serverName + " длиннее " + std::to_string(limits_.maxAnswer / 1024)
-            + " КБ и обрезан.\n";
-    const std::string_view bytes = answer.cut ? withoutSplitCharacter(answer.bytes) : std::string_view(answer.bytes);
+    const bool firstAnswer = run.room == limits_.maxAnswer;
+    const WhoisAnswer answer = askWhois(serverName, directory_(serverName), whoisQuery(server, query), limits_, run.room,
+                                        run.deadline);
+    run.room -= answer.bytes.size();
+    if (answer.cut && firstAnswer)
+        run.note += "% Ответ сервера " + serverName + " длиннее " + kilobytes + " КБ и обрезан.\n";
+    else if (answer.cut)
+        run.note += "% Ответ сервера " + serverName + " обрезан: все ответы поиска вместе не больше " + kilobytes + " КБ.\n";
+    if (answer.stalled)
+        run.note += "% Ответ сервера " + serverName + " оборван: сервер не закончил его за отведённое время.\n";
+    const std::string_view bytes = answer.cut || answer.stalled ? withoutSplitCharacter(answer.bytes)
+                                                                : std::string_view(answer.bytes);
     return answerToUtf8(bytes, server.charset, server.russianRegistry);
 }
 
@@ -80,36 +104,39 @@ Page WhoisGateway::ipLookup(const std::map<std::string, std::string>& fields)
         return {403, messagePage("Сервер whois «" + serverName + "» не разрешён: шлюз спрашивает только "
                                  "региональные регистратуры, IANA и регистратуры доменных зон.")};
 
+    Run run = startRun();
     std::vector<AnswerSection> sections;
     std::vector<std::string> asked;
-    std::string note;
     for (;;) {
         asked.push_back(serverName);
-        sections.push_back({serverName, ask(serverName, subject, note)});
-        const Referral referral = referralIn(serverName, sections.back().text);
+        auto text = ask(serverName, subject, run);
+        if (!text)
+            break;
+        const Referral referral = referralIn(serverName, *text);
+        sections.push_back({serverName, std::move(*text)});
         if (referral.elsewhere)
-            note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
+            run.note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
         const auto& next = referral.server;
         if (!next)
             break;
         if (std::find(asked.begin(), asked.end(), *next) != asked.end()) {
-            note += "% Ссылка на " + *next + " ведёт по кругу и не пройдена.\n";
+            run.note += "% Ссылка на " + *next + " ведёт по кругу и не пройдена.\n";
             break;
         }
         if (!findWhoisServer(*next)) {
-            note += "% Ссылка на " + *next + " не пройдена: этого сервера нет среди разрешённых.\n";
+            run.note += "% Ссылка на " + *next + " не пройдена: этого сервера нет среди разрешённых.\n";
             break;
         }
         if (static_cast<int>(asked.size()) > maxReferrals) {
-            note += "% Ссылка на " + *next + " не пройдена: больше " + std::to_string(maxReferrals) + " переходов.\n";
+            run.note += "% Ссылка на " + *next + " не пройдена: больше " + std::to_string(maxReferrals) + " переходов.\n";
             break;
         }
         serverName = *next;
     }
-    return {200, answerPage({}, sections, note)};
+    return {200, answerPage({}, std::move(sections), std::move(run.note))};
 }
 
-std::string WhoisGateway::extensionServer(const std::string& extension, std::string& note)
+std::string WhoisGateway::extensionServer(const std::string& extension, Run& run)
 {
     if (const WhoisServer* server = serverForExtension(extension))
         return std::string(server->name);
@@ -118,10 +145,17 @@ std::string WhoisGateway::extensionServer(const std::string& extension, std::str
         if (const auto learned = learnedServers_.find(extension); learned != learnedServers_.end())
             return learned->second;
     }
-    const auto named = extensionServerIn(ask(std::string(ianaServer), extension, note));
+    const auto ianaAnswer = ask(std::string(ianaServer), extension, run);
+    const auto named = ianaAnswer ? extensionServerIn(*ianaAnswer) : std::nullopt;
     if (!named)
         throw std::invalid_argument("IANA не знает сервера whois для зоны «" + extension + "»");
+    // IANA's answer names the server: a name, never an address of any kind.
+    if (!isServerName(*named))
+        throw WhoisFailure("IANA назвала сервером whois зоны «" + extension + "» «" + *named
+                           + "», а это не имя сервера: он не опрошен");
     const std::lock_guard lock(mutex_);
+    if (learnedServers_.size() >= maxLearnedServers)
+        learnedServers_.clear();
     learnedServers_[extension] = *named;
     return *named;
 }
@@ -132,15 +166,17 @@ Page WhoisGateway::domainCheck(const std::map<std::string, std::string>& fields)
     const std::string extension = asciiDomainName(field(fields, "ext"));
     const std::string domain = name + "." + extension;
     const std::string shown = std::string(trimSpaces(field(fields, "domain"))) + "." + std::string(trimSpaces(field(fields, "ext")));
-    std::string note;
-    const std::string serverName = extensionServer(extension, note);
+    Run run = startRun();
+    const std::string serverName = extensionServer(extension, run);
     const WhoisServer* known = findWhoisServer(serverName);
     if (known && known->port43Closed)
         throw WhoisFailure("У регистратуры зоны «" + std::string(trimSpaces(field(fields, "ext")))
                            + "» больше нет службы whois на порту 43: о домене " + shown + " здесь не узнать.");
-    const std::string answer = ask(serverName, domain, note);
-    return {200, answerPage(verdictLine(registrationIn(known ? *known : WhoisServer{.name = serverName}, answer), shown),
-                            {{serverName, answer}}, note)};
+    auto answer = ask(serverName, domain, run);
+    if (!answer)
+        return {200, answerPage({}, {}, std::move(run.note))};
+    std::string firstLine = verdictLine(registrationIn(known ? *known : WhoisServer{.name = serverName}, *answer), shown);
+    return {200, answerPage(std::move(firstLine), {{serverName, std::move(*answer)}}, std::move(run.note))};
 }
 
 } // namespace setezor::gateway

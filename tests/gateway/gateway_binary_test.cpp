@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -81,6 +84,67 @@ TEST(GatewayProgram, ServesTheSocketTheServiceManagerHandsOver)
     GatewayProgram gateway({}, listening);
     close(listening);
     EXPECT_EQ(statusWhenUp(port, "GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"), 404);
+}
+
+TEST(GatewayProgram, RefusesToListenBeyondLoopback)
+{
+    for (const char* address : {"0.0.0.0:4380", "[::]:4380", "192.0.2.1:4380"}) {
+        int output[2];
+        ASSERT_EQ(pipe(output), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(output[1], 2);
+            execl(GATEWAY_BINARY, GATEWAY_BINARY, "--listen", address, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(output[1]);
+        std::string said;
+        char buffer[512];
+        for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, static_cast<std::size_t>(n));
+        close(output[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << address;
+        EXPECT_NE(said.find("loopback address only"), std::string::npos) << said;
+    }
+}
+
+TEST(GatewayProgram, ListensOnIpv6Loopback)
+{
+    const int probe = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 any{};
+    any.sin6_family = AF_INET6;
+    any.sin6_addr = in6addr_loopback;
+    const bool ipv6 = bind(probe, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0;
+    socklen_t size = sizeof any;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&any), &size);
+    const std::uint16_t port = ntohs(any.sin6_port);
+    close(probe);
+    if (!ipv6)
+        GTEST_SKIP() << "this machine has no IPv6 loopback";
+    GatewayProgram gateway({"--listen", "[::1]:" + std::to_string(port)}, -1);
+    const auto statusOver6 = [&](const std::string& host) {
+        const std::string request = "GET /nic/whois/whois.cgi HTTP/1.0\r\nHost: " + host + "\r\n\r\n";
+        for (auto waited = 0ms; waited < 20s; waited += 50ms) {
+            const int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            std::string answer;
+            if (connect(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0) {
+                send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+                char buffer[4096];
+                for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                    answer.append(buffer, static_cast<std::size_t>(n));
+            }
+            close(fd);
+            if (!answer.empty())
+                return statusOf(answer);
+            std::this_thread::sleep_for(50ms);
+        }
+        return 0;
+    };
+    EXPECT_EQ(statusOver6("[::1]:" + std::to_string(port)), 405);
+    EXPECT_EQ(statusOver6("[::1]"), 405);
+    EXPECT_EQ(statusOver6("127.0.0.1"), 403);
 }
 
 } // namespace

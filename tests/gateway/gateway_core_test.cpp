@@ -2,11 +2,15 @@
 #include "gateway/answer_page.h"
 #include "gateway/domain_name.h"
 #include "gateway/form_fields.h"
+#include "gateway/listening_socket.h"
+#include "gateway/public_address.h"
 #include "gateway/referrals.h"
+#include "gateway/request_rules.h"
 #include "gateway/whois_servers.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -199,14 +203,120 @@ TEST(DomainName, AsciiFormOfWhatIsTyped)
 TEST(AnswerPage, EveryByteEscapedInOneBlock)
 {
     const std::string page = answerPage("Домен пример.рф занят", {{"whois.tcinet.ru", "a <b> & \"c\"</pre>"}, {"x", "y\n"}},
-                                        "% note\n");
+                                        "% note\n")
+                                 .str();
     EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
     const std::size_t open = page.find("<pre>");
     EXPECT_EQ(page.substr(open, page.find("</pre>") + 6 - open),
               "<pre>Домен пример.рф занят\n\n% Ответ сервера whois.tcinet.ru:\na &lt;b&gt; &amp; &quot;c&quot;&lt;/pre&gt;\n\n"
               "% Ответ сервера x:\ny\n\n% note\n</pre>");
     EXPECT_EQ(page.find("<pre>", open + 1), std::string::npos);
-    EXPECT_NE(messagePage("<x>").find("<pre>&lt;x&gt;</pre>"), std::string::npos);
+    EXPECT_NE(messagePage("<x>").str().find("<pre>&lt;x&gt;</pre>"), std::string::npos);
+}
+
+} // namespace
+} // namespace setezor::gateway
+
+namespace setezor::gateway {
+namespace {
+
+bool isPublic(const char* text)
+{
+    sockaddr_storage address{};
+    auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+    if (inet_pton(AF_INET, text, &v4.sin_addr) == 1)
+        v4.sin_family = AF_INET;
+    else if (inet_pton(AF_INET6, text, &v6.sin6_addr) == 1)
+        v6.sin6_family = AF_INET6;
+    return isPublicAddress(reinterpret_cast<const sockaddr&>(address));
+}
+
+TEST(PublicAddress, OnlyTheInternetIsReached)
+{
+    for (const char* open : {"193.0.6.139", "8.8.8.8", "1.1.1.1", "2001:67c:2e8:22::c100:68b", "::ffff:8.8.8.8"})
+        EXPECT_TRUE(isPublic(open)) << open;
+    for (const char* closed : {"127.0.0.1", "127.1.2.3", "0.0.0.0", "10.0.0.1", "172.16.5.4", "172.31.255.255",
+                               "192.168.1.1", "169.254.169.254", "100.64.0.1", "224.0.0.1", "239.255.255.250",
+                               "255.255.255.255", "240.0.0.1", "::", "::1", "fe80::1", "fc00::1", "fd12:3456::1",
+                               "ff02::1", "::ffff:127.0.0.1", "::ffff:192.168.0.1"})
+        EXPECT_FALSE(isPublic(closed)) << closed;
+}
+
+TEST(PublicAddress, ServerNamesAreNamesNotNumbers)
+{
+    for (const char* name : {"whois.nic.xyz", "whois.registry.example", "whois.nic.xn--p1ai", "whois1.nic.bi"})
+        EXPECT_TRUE(isServerName(name)) << name;
+    for (const char* number : {"127.0.0.1", "2130706433", "0x7f000001", "0177.0.0.1", "127.1", "10.0.0.1", "::1",
+                               "1.2.3.4.5", "", "evil.example.", "a b.example", "evil.example:43", "[::1]"})
+        EXPECT_FALSE(isServerName(number)) << number;
+}
+
+TEST(ListenAddress, LoopbackOnly)
+{
+    const struct {
+        const char* text;
+        const char* host;
+        std::uint16_t port;
+    } accepted[] = {{"127.0.0.1:4380", "127.0.0.1", 4380}, {"127.0.0.2:1", "127.0.0.2", 1}, {"[::1]:4380", "::1", 4380}};
+    for (const auto& a : accepted) {
+        const ListenAddress listen = parseListenAddress(a.text);
+        EXPECT_EQ(listen.host, a.host);
+        EXPECT_EQ(listen.port, a.port);
+    }
+    for (const char* refused : {"0.0.0.0:4380", "[::]:4380", "192.0.2.1:4380", "10.0.0.1:4380", "[fe80::1]:4380",
+                                "localhost:4380", "127.0.0.1", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:43x", ":4380"})
+        EXPECT_THROW(parseListenAddress(refused), std::invalid_argument) << refused;
+}
+
+TEST(RequestRules, TheWindowsFormsOnly)
+{
+    const auto head = [](std::string method, std::string path, std::vector<std::pair<std::string, std::string>> headers) {
+        return RequestHead{std::move(method), std::move(path), std::move(headers), 4380};
+    };
+    const std::pair<std::string, std::string> host{"Host", "127.0.0.1"};
+    const std::pair<std::string, std::string> form{"Content-type", "application/x-www-form-urlencoded"};
+    const auto refusedWith = [](const std::variant<Form, Refusal>& verdict) {
+        return std::holds_alternative<Refusal>(verdict) ? std::get<Refusal>(verdict).status : 0;
+    };
+    EXPECT_EQ(std::get<Form>(formOf(head("POST", "/nic/whois/whois.cgi", {host, form}), "127.0.0.1")), Form::IpLookup);
+    EXPECT_EQ(std::get<Form>(formOf(head("POST", "/tools/whois/check.php", {{"HOST", "127.0.0.1:4380"}, form}), "127.0.0.1")),
+              Form::DomainCheck);
+    EXPECT_EQ(std::get<Form>(formOf(head("POST", "/nic/whois/whois.cgi", {{"Host", "[::1]:4380"}, form}), "::1")),
+              Form::IpLookup);
+    const struct {
+        RequestHead head;
+        const char* listening;
+        int status;
+    } cases[] = {
+        {head("POST", "/nic/whois/whois.cgi", {{"Host", "::1"}, form}), "::1", 403},
+        {head("POST", "/nic/whois/whois.cgi", {{"Host", "127.0.0.1:4381"}, form}), "127.0.0.1", 403},
+        {head("POST", "/nic/whois/whois.cgi", {host, form, {"Content-Type", "text/plain"}}), "127.0.0.1", 403},
+        {head("POST", "/nic/whois/whois.cgi", {host, {"Content-Type", "application/x-www-form-urlencoded; charset=x"}}),
+         "127.0.0.1", 0},
+        {head("POST", "/nic/whois/whois.cgi", {host, form, {"sec-fetch-dest", "empty"}}), "127.0.0.1", 403},
+        {head("GET", "/nic/whois/whois.cgi", {host}), "127.0.0.1", 405},
+        {head("POST", "/", {host, form}), "127.0.0.1", 404},
+        {head("POST", "/nic/whois/whois.cgi", {host, form, {"Content-Length", "65537"}}), "127.0.0.1", 413},
+        {head("POST", "/nic/whois/whois.cgi", {host, form, {"Content-Length", "65536"}}), "127.0.0.1", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusedWith(formOf(c.head, c.listening)), c.status) << c.head.method << " " << c.head.path;
+}
+
+TEST(AnswerPage, ReadInPiecesIsTheWholePage)
+{
+    HtmlPage page = answerPage("x", {{"s", std::string(1000, '"') + "<&>абв"}}, "% n\n");
+    const std::string whole = page.str();
+    EXPECT_EQ(whole.size(), page.size());
+    for (const std::size_t piece : {1U, 3U, 5U, 4096U}) {
+        HtmlPage copy = answerPage("x", {{"s", std::string(1000, '"') + "<&>абв"}}, "% n\n");
+        std::string streamed;
+        std::string buffer(piece, '\0');
+        for (std::size_t n; (n = copy.read(buffer.data(), piece)) != 0;)
+            streamed.append(buffer, 0, n);
+        EXPECT_EQ(streamed, whole) << piece;
+    }
 }
 
 } // namespace

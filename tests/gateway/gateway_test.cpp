@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <future>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 // The gateway as the window meets it: forms posted to its HTTP side over
@@ -178,6 +183,146 @@ TEST_F(GatewayTest, ReferralsElsewhereAreNamedNotFollowed)
                                 "серверы whois на порту 43.\n")) << block;
 }
 
+TEST_F(GatewayTest, AServerLearnedFromIanaMustBeAName)
+{
+    LoopbackServer numbered(whoisAnswerWith("should never be asked\n"));
+    for (const char* named : {"2130706433", "127.0.0.1", "0x7f.1", "10.0.0.1"}) {
+        gateway.route(named, numbered.port());
+        whois("whois.iana.org", whoisAnswerWith(std::string("domain: ZZ\nwhois: ") + named + "\n"));
+        const std::string answer = domainCheck("domain=example&ext=zz");
+        EXPECT_EQ(statusOf(answer), 502) << named;
+        EXPECT_NE(blockOf(answer).find("это не имя сервера"), std::string::npos) << named;
+    }
+    EXPECT_EQ(numbered.connectionCount(), 0);
+}
+
+TEST(WhoisClient, ConnectsToPublicAddressesOnly)
+{
+    LoopbackServer local(whoisAnswerWith("should never be asked\n"));
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        const gateway::WhoisAddress address{host, local.port(), false};
+        try {
+            gateway::askWhois("whois.example", address, "x\r\n", {}, 1024, gateway::Clock::now() + 20s);
+            ADD_FAILURE() << host << " was asked";
+        } catch (const gateway::WhoisFailure& failure) {
+            EXPECT_NE(std::string(failure.what()).find("не принадлежащий интернету"), std::string::npos) << failure.what();
+        }
+    }
+    EXPECT_EQ(local.connectionCount(), 0);
+}
+
+TEST_F(GatewayTest, OneAnswerRoomForAWholeLookup)
+{
+    whois("whois.ripe.net", whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n" + std::string(700 * 1024, 'r')));
+    whois("whois.iana.org", whoisAnswerWith(std::string(700 * 1024, 'i')));
+    const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=8.8.8.8"));
+    EXPECT_NE(block.find("% Ответ сервера whois.iana.org обрезан: все ответы поиска вместе не больше 1024 КБ."),
+              std::string::npos);
+    EXPECT_LT(block.size(), 1024U * 1024 + 1024);
+}
+
+TEST_F(GatewayTest, AnAnswerFollowedBySilenceIsShownAsCut)
+{
+    for (const std::size_t size : {std::size_t(100), std::size_t(1024 * 1024)}) {
+        whois("whois.ripe.net", [size](ServerConnection& connection) {
+            connection.readLine();
+            connection.send(std::string(size, 'a'));
+            connection.stayMute();
+        });
+        const std::string answer = ipLookup("Host=whois.ripe.net&Whois=192.0.2.1");
+        EXPECT_EQ(statusOf(answer), 200) << size;
+        EXPECT_NE(blockOf(answer).find(std::string(100, 'a')), std::string::npos) << size;
+        EXPECT_NE(blockOf(answer).find("% Ответ сервера whois.ripe.net оборван: сервер не закончил его за отведённое время."),
+                  std::string::npos) << size;
+    }
+}
+
+TEST(GatewayLookupTime, HopsWithoutTimeLeftAreNamed)
+{
+    // A server asked a moment ago has its next turn past this lookup's time.
+    testing::RunningGateway gateway{{.connect = 20s, .whole = 4s, .maxAnswer = 1024 * 1024, .spacing = 60s, .lookup = 3s}};
+    LoopbackServer ripe(whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
+    LoopbackServer iana(whoisAnswerWith("refer: whois.arin.net\n"));
+    LoopbackServer arin(whoisAnswerWith("NetRange: 8.0.0.0\n"));
+    gateway.route("whois.ripe.net", ripe.port());
+    gateway.route("whois.iana.org", iana.port());
+    gateway.route("whois.arin.net", arin.port());
+    const auto lookUp = [&](const std::string& form) {
+        return blockOf(testing::exchangeWith(gateway.port(), formPost("/nic/whois/whois.cgi", form)));
+    };
+    lookUp("Host=whois.arin.net&Whois=8.8.8.8");
+    const std::string block = lookUp("Host=whois.ripe.net&Whois=8.8.8.8");
+    EXPECT_NE(block.find("% Ответ сервера whois.iana.org:"), std::string::npos) << block;
+    EXPECT_TRUE(block.ends_with("% Сервер whois.arin.net не опрошен: время поиска (3 с) вышло.\n")) << block;
+    EXPECT_EQ(arin.connectionCount(), 1);
+}
+
+// A client connection to a loopback port, closed with the object.
+class ClientSocket {
+public:
+    explicit ClientSocket(std::uint16_t port)
+        : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    }
+    ~ClientSocket() { close(fd_); }
+    ClientSocket(const ClientSocket&) = delete;
+    ClientSocket& operator=(const ClientSocket&) = delete;
+
+    bool send(std::string_view bytes) { return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) > 0; }
+    // Whether the gateway closed the connection within `patience`.
+    bool closedWithin(std::chrono::milliseconds patience)
+    {
+        pollfd entry{fd_, POLLIN, 0};
+        if (poll(&entry, 1, static_cast<int>(patience.count())) != 1)
+            return false;
+        char byte;
+        return recv(fd_, &byte, 1, 0) <= 0;
+    }
+    bool connected() const { return connected_; }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+TEST(GatewayClients, SlowAndIdleConnectionsHoldNoLookup)
+{
+    gateway::HttpLimits slowAllowed;
+    slowAllowed.requestDeadline = 1s;
+    testing::RunningGateway gateway{{.connect = 20s, .whole = 4s, .maxAnswer = 1024 * 1024, .spacing = 0s}, slowAllowed};
+    LoopbackServer ripe(whoisAnswerWith("inetnum: 193.0.0.0 - 193.0.7.255\n"));
+    gateway.route("whois.ripe.net", ripe.port());
+
+    std::vector<std::unique_ptr<ClientSocket>> idle;
+    for (int i = 0; i < 100; ++i)
+        idle.push_back(std::make_unique<ClientSocket>(gateway.port()));
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> tricklers;
+    for (int i = 0; i < 20; ++i)
+        tricklers.emplace_back([&] {
+            ClientSocket client(gateway.port());
+            const std::string head = "POST /nic/whois/whois.cgi HTTP/1.0\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(500, 's');
+            for (std::size_t at = 0; at < head.size() && !stop && client.send(head.substr(at, 1)); ++at)
+                std::this_thread::sleep_for(100ms);
+        });
+
+    const std::string answer =
+        testing::exchangeWith(gateway.port(), formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=193.0.6.139"));
+    EXPECT_EQ(statusOf(answer), 200);
+    EXPECT_NE(blockOf(answer).find("inetnum: 193.0.0.0"), std::string::npos);
+    // Each client has one deadline for its whole request, however it trickles.
+    for (auto& client : idle)
+        EXPECT_TRUE(client->connected() && client->closedWithin(30s));
+    stop = true;
+    for (std::thread& trickler : tricklers)
+        trickler.join();
+}
+
 TEST_F(GatewayTest, UnknownExtensionIsLearnedFromIana)
 {
     LoopbackServer& iana = whois("whois.iana.org", whoisAnswerWith("domain: XYZ\nwhois:        whois.nic.xyz\n"));
@@ -220,12 +365,13 @@ TEST_F(GatewayTest, WhoisServerTroubleGivesA502NamingIt)
         {"whois.apnic.net", nullptr, 502, "Сервер whois whois.apnic.net недоступен"},
         {"whois.ripe.net", [](ServerConnection& connection) { connection.stayMute(); }, 502,
          "Сервер whois whois.ripe.net не дал ответа за 4 с"},
+        // Too slow to finish in time: what came is shown, marked as cut.
         {"whois.arin.net",
          [](ServerConnection& connection) {
              connection.readLine();
              connection.trickle(std::string(10000, 'x'), 50ms);
          },
-         502, "Сервер whois whois.arin.net не дал ответа за 4 с"},
+         200, "% Ответ сервера whois.arin.net оборван: сервер не закончил его за отведённое время."},
         {"whois.lacnic.net",
          [](ServerConnection& connection) {
              connection.readLine();
@@ -268,14 +414,17 @@ TEST_F(GatewayTest, MalformedRequestsAreRefused)
         {formPost("/tools/whois/check.php", "domain=a.&ext=ru"), 400},
         {formPost("/tools/whois/check.php", "domain=a&ext=.ru"), 400},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=" + std::string(100 * 1024, '1')), 413},
-        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", hugeHeader), 400},
-        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", manyHeaderLines), 400},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=192.0.2.1"), 200},
+        // Refused by the HTTP library before the gateway sees them, with its own page.
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", hugeHeader), 431},
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", manyHeaderLines), 431},
     };
     for (const auto& c : cases) {
         const std::string answer = testing::exchangeWith(gateway.port(), c.request);
         EXPECT_EQ(statusOf(answer), c.status) << c.request.substr(0, 200);
-        EXPECT_NE(answer.find("<pre>"), std::string::npos) << c.request.substr(0, 200);
+        if (c.status != 431) {
+            EXPECT_NE(answer.find("<pre>"), std::string::npos) << c.request.substr(0, 200);
+        }
     }
 }
 
@@ -301,21 +450,34 @@ TEST_F(GatewayTest, OnlyTheWindowMayUseIt)
 {
     LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswerWith("fine\n"));
     const std::string form = "Host=whois.ripe.net&Whois=192.0.2.1";
-    const std::string withPort = "POST /nic/whois/whois.cgi HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(gateway.port())
-        + "\r\nContent-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;
-    EXPECT_EQ(statusOf(testing::exchangeWith(gateway.port(), withPort)), 200);
-    const struct {
-        std::string request;
-        int status;
-    } refused[] = {
-        {"POST /nic/whois/whois.cgi HTTP/1.0\r\nHost: rebound.example\r\nContent-Length: 36\r\n\r\n" + form, 403},
-        {"POST /nic/whois/whois.cgi HTTP/1.0\r\nHost: localhost\r\nContent-Length: 36\r\n\r\n" + form, 403},
-        {"POST /nic/whois/whois.cgi HTTP/1.0\r\nContent-Length: 36\r\n\r\n" + form, 403},
-        {formPost("/nic/whois/whois.cgi", form, "Origin: http://some-site.example\r\n"), 403},
-        {formPost("/nic/whois/whois.cgi", form, "Origin: null\r\n"), 403},
+    const auto post = [&](const std::string& headers) {
+        return "POST /nic/whois/whois.cgi HTTP/1.0\r\n" + headers + "Content-Length: " + std::to_string(form.size())
+            + "\r\n\r\n" + form;
     };
-    for (const auto& c : refused)
-        EXPECT_EQ(statusOf(testing::exchangeWith(gateway.port(), c.request)), c.status) << c.request;
+    const std::string urlencoded = "Content-Type: application/x-www-form-urlencoded\r\n";
+    EXPECT_EQ(statusOf(testing::exchangeWith(gateway.port(), post("Host: 127.0.0.1:" + std::to_string(gateway.port())
+                                                                  + "\r\n" + urlencoded))),
+              200);
+    // Each of these alone refuses a request that would otherwise be answered.
+    const std::string refused[] = {
+        post("Host: rebound.example\r\n" + urlencoded),
+        post("Host: localhost\r\n" + urlencoded),
+        post("Host: [::1]\r\n" + urlencoded),
+        post(urlencoded),
+        post("Host: 127.0.0.1\r\nHost: 127.0.0.1\r\n" + urlencoded),
+        post("Host: 127.0.0.1\r\nHost: rebound.example\r\n" + urlencoded),
+        post("Host: 127.0.0.1\r\n"),
+        post("Host: 127.0.0.1\r\nContent-Type: text/plain\r\n"),
+        post("Host: 127.0.0.1\r\nContent-Type: application/csp-report\r\n"),
+        post("Host: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=x\r\n"),
+        formPost("/nic/whois/whois.cgi", form, "Origin: http://some-site.example\r\n"),
+        formPost("/nic/whois/whois.cgi", form, "Origin: null\r\n"),
+        formPost("/nic/whois/whois.cgi", form, "Referer: http://some-site.example/page\r\n"),
+        formPost("/nic/whois/whois.cgi", form, "Sec-Fetch-Site: cross-site\r\n"),
+        formPost("/nic/whois/whois.cgi", form, "Sec-Fetch-Mode: no-cors\r\n"),
+    };
+    for (const std::string& request : refused)
+        EXPECT_EQ(statusOf(testing::exchangeWith(gateway.port(), request)), 403) << request;
     EXPECT_EQ(ripe.requests().size(), 1U);
 }
 

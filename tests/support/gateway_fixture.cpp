@@ -2,6 +2,8 @@
 
 #include "loopback_server.h"
 
+#include "gateway/listening_socket.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,22 +11,12 @@
 
 namespace setezor::testing {
 
-RunningGateway::RunningGateway(gateway::WhoisLimits limits)
+RunningGateway::RunningGateway(gateway::WhoisLimits limits, gateway::HttpLimits httpLimits)
     : gateway_([this](std::string_view name) { return addressOf(name); }, limits)
-    , http_(gateway_, "127.0.0.1")
 {
     const int socket = gateway::listeningSocket("127.0.0.1", 0);
     port_ = gateway::portOf(socket);
-    thread_ = std::thread([this, socket] { http_.serveOn(socket); });
-    // Stopping works once it runs.
-    while (!http_.is_running())
-        std::this_thread::yield();
-}
-
-RunningGateway::~RunningGateway()
-{
-    http_.stop();
-    thread_.join();
+    http_ = std::make_unique<gateway::HttpSide>(gateway_, "127.0.0.1", socket, httpLimits);
 }
 
 void RunningGateway::route(const std::string& serverName, std::uint16_t port)
@@ -37,7 +29,7 @@ gateway::WhoisAddress RunningGateway::addressOf(std::string_view serverName)
 {
     const std::lock_guard lock(mutex_);
     const auto found = routes_.find(std::string(serverName));
-    return {"127.0.0.1", found == routes_.end() ? closedPort() : found->second};
+    return {"127.0.0.1", found == routes_.end() ? closedPort() : found->second, true};
 }
 
 std::string exchangeWith(std::uint16_t port, const std::string& request)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,8 +17,7 @@ namespace setezor::testing {
 // lead to a port where nothing listens.
 class RunningGateway {
 public:
-    explicit RunningGateway(gateway::WhoisLimits limits);
-    ~RunningGateway();
+    explicit RunningGateway(gateway::WhoisLimits limits, gateway::HttpLimits httpLimits = {});
     RunningGateway(const RunningGateway&) = delete;
     RunningGateway& operator=(const RunningGateway&) = delete;
 
@@ -31,9 +31,8 @@ private:
     std::mutex mutex_;
     std::map<std::string, std::uint16_t> routes_;
     gateway::WhoisGateway gateway_;
-    gateway::HttpSide http_;
     std::uint16_t port_ = 0;
-    std::thread thread_;
+    std::unique_ptr<gateway::HttpSide> http_;
 };
 
 // The whole answer to `request`, sent as it stands to the loopback port.
