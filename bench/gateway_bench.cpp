@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <future>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@ namespace {
 
 using testing::LoopbackServer;
 using testing::ServerConnection;
+using testing::whoisAnswerWith;
 
 const std::string answer = [] {
     std::string text;
@@ -43,21 +46,25 @@ LoopbackServer& whoisServer()
     return instance;
 }
 
-// The probe process: started once, killed at exit.
+// A probe process, killed with the object: the gateway's own code with its
+// whois servers at the given ports.
 class Probe {
 public:
-    Probe()
+    explicit Probe(std::vector<std::string> routes = {})
     {
         int output[2];
         if (pipe(output) != 0)
             throw std::runtime_error("no pipe for the gateway probe");
-        const std::string whoisPort = std::to_string(whoisServer().port());
-        char* argv[] = {const_cast<char*>(GATEWAY_PROBE), const_cast<char*>(whoisPort.c_str()), nullptr};
+        routes.insert(routes.begin(), std::to_string(whoisServer().port()));
+        std::vector<char*> argv{const_cast<char*>(GATEWAY_PROBE)};
+        for (std::string& route : routes)
+            argv.push_back(route.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, output[1], 1);
         posix_spawn_file_actions_addclose(&actions, output[0]);
-        const int failed = posix_spawn(&pid, GATEWAY_PROBE, &actions, nullptr, argv, environ);
+        const int failed = posix_spawn(&pid, GATEWAY_PROBE, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(output[1]);
         char line[32] = {};
@@ -74,6 +81,8 @@ public:
     }
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
+
+    double memoryMib(std::string_view field) const { return processMemoryMib(std::to_string(pid), field); }
 
     pid_t pid = 0;
     std::uint16_t port = 0;
@@ -120,24 +129,115 @@ void whoisCommand(benchmark::State& state)
     posix_spawn_file_actions_destroy(&quiet);
 }
 
+std::vector<std::string> lookUpAtOnce(std::uint16_t port, int count)
+{
+    std::vector<std::future<std::string>> lookups;
+    for (int i = 0; i < count; ++i)
+        lookups.push_back(std::async(std::launch::async, [port] { return testing::exchangeWith(port, lookupForm()); }));
+    std::vector<std::string> answers;
+    for (auto& lookup : lookups)
+        answers.push_back(lookup.get());
+    return answers;
+}
+
 void gatewayMemory(benchmark::State& state)
 {
-    const double idle = processMemoryMib(std::to_string(probe().pid), "VmRSS");
+    const double idle = probe().memoryMib("VmRSS");
     answerDelayMs = 200;
-    for (auto _ : state) {
-        std::vector<std::future<std::string>> lookups;
-        for (int i = 0; i < 16; ++i)
-            lookups.push_back(std::async(std::launch::async, [] { return testing::exchangeWith(probe().port, lookupForm()); }));
-        for (auto& lookup : lookups)
-            lookup.get();
-    }
+    for (auto _ : state)
+        lookUpAtOnce(probe().port, 16);
     state.counters["idle_rss_mb"] = idle;
-    state.counters["peak_rss_mb"] = processMemoryMib(std::to_string(probe().pid), "VmHWM");
+    state.counters["peak_rss_mb"] = probe().memoryMib("VmHWM");
+}
+
+// The worst a whois server can send within the limits: a megabyte of control
+// bytes, each shown as a three-byte U+FFFD.
+LoopbackServer& worstServer()
+{
+    static LoopbackServer instance([](ServerConnection& connection) {
+        connection.readLine();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        connection.send(std::string(1024 * 1024 + 1, '\x01'));
+    });
+    return instance;
+}
+
+void gatewayWorstCaseMemory(benchmark::State& state)
+{
+    const Probe worst({"whois.ripe.net=" + std::to_string(worstServer().port())});
+    for (auto _ : state)
+        for (const std::string& answer : lookUpAtOnce(worst.port, 16))
+            if (testing::statusOf(answer) != 200)
+                state.SkipWithError("a worst-case lookup failed");
+    state.counters["peak_rss_mb"] = worst.memoryMib("VmHWM");
+}
+
+// Four servers that each send a third of a megabyte of control bytes and a
+// referral to the next: RIPE to IANA to ARIN to APNIC.
+std::string hop(std::string referral)
+{
+    return referral + std::string(340 * 1024, '\x02');
+}
+
+void gatewayAfterHostileLookups(benchmark::State& state)
+{
+    static LoopbackServer ripe(whoisAnswerWith(hop("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n")));
+    static LoopbackServer iana(whoisAnswerWith(hop("refer: whois.arin.net\n")));
+    static LoopbackServer arin(whoisAnswerWith(hop("ReferralServer: whois://whois.apnic.net\n")));
+    static LoopbackServer apnic(whoisAnswerWith(hop("inetnum: 192.0.2.0 - 192.0.2.255\n")));
+    const Probe hostile({"whois.ripe.net=" + std::to_string(ripe.port()), "whois.iana.org=" + std::to_string(iana.port()),
+                         "whois.arin.net=" + std::to_string(arin.port()), "whois.apnic.net=" + std::to_string(apnic.port())});
+    for (auto _ : state)
+        for (int i = 0; i < 20; ++i)
+            if (testing::statusOf(testing::exchangeWith(hostile.port, lookupForm())) != 200)
+                state.SkipWithError("a hostile lookup failed");
+    state.counters["peak_rss_mb"] = hostile.memoryMib("VmHWM");
+    state.counters["after_rss_mb"] = hostile.memoryMib("VmRSS");
+}
+
+// A lookup's time while a thousand idle connections and sixteen that send
+// their request a byte at a time are open.
+void lookupWhileCrowded(benchmark::State& state)
+{
+    answerDelayMs = 0;
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    const std::uint16_t port = probe().port;
+    std::vector<int> idle;
+    for (int i = 0; i < 1000; ++i)
+        idle.push_back(testing::connectTo(port));
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> tricklers;
+    for (int i = 0; i < 16; ++i)
+        tricklers.emplace_back([port, &stop] {
+            const int fd = testing::connectTo(port);
+            const std::string head = "POST /nic/whois/whois.cgi HTTP/1.0\r\nHost: 127.0.0.1\r\nX-Slow: " + std::string(4096, 's');
+            for (std::size_t at = 0; at < head.size() && !stop; ++at) {
+                if (send(fd, head.data() + at, 1, MSG_NOSIGNAL) != 1)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            close(fd);
+        });
+    for (auto _ : state)
+        if (testing::statusOf(testing::exchangeWith(port, lookupForm())) != 200)
+            state.SkipWithError("the gateway did not answer");
+    stop = true;
+    for (std::thread& trickler : tricklers)
+        trickler.join();
+    for (const int fd : idle)
+        close(fd);
 }
 
 BENCHMARK(throughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(whoisCommand)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Within the gateway's five seconds for a request, so the crowd stays open.
+BENCHMARK(lookupWhileCrowded)->Iterations(500)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(gatewayMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(gatewayWorstCaseMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(gatewayAfterHostileLookups)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace setezor::bench

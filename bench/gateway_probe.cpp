@@ -4,21 +4,30 @@
 #include "gateway/whois_gateway.h"
 
 #include <iostream>
+#include <map>
 #include <string>
 #include <unistd.h>
 
-// The gateway as installed, but with every whois server at one loopback port
-// and no pacing, so that a benchmark can measure it against a scripted
-// server. Prints the port it answers on, then serves until killed.
-//   gateway_probe WHOIS_PORT
+// The gateway as installed, but with its whois servers at loopback ports and
+// no pacing, so that a benchmark can measure it against scripted servers.
+// Prints the port it answers on, then serves until killed.
+//   gateway_probe PORT [SERVER=PORT ...]   (PORT: every server not named)
 int main(int argc, char* argv[])
 {
-    if (argc != 2)
+    if (argc < 2)
         return 2;
     setezor::gateway::setUpGatewayProcess();
-    const auto whoisPort = static_cast<std::uint16_t>(std::stoi(argv[1]));
+    const auto anyPort = static_cast<std::uint16_t>(std::stoi(argv[1]));
+    std::map<std::string, std::uint16_t, std::less<>> ports;
+    for (int i = 2; i < argc; ++i) {
+        const std::string route = argv[i];
+        ports[route.substr(0, route.find('='))] = static_cast<std::uint16_t>(std::stoi(route.substr(route.find('=') + 1)));
+    }
     setezor::gateway::WhoisGateway gateway(
-        [whoisPort](std::string_view) { return setezor::gateway::WhoisAddress{"127.0.0.1", whoisPort, true}; },
+        [&](std::string_view name) {
+            const auto found = ports.find(name);
+            return setezor::gateway::WhoisAddress{"127.0.0.1", found == ports.end() ? anyPort : found->second, true};
+        },
         {.spacing = std::chrono::milliseconds(0)});
     const int socket = setezor::gateway::listeningSocket("127.0.0.1", 0);
     setezor::gateway::HttpSide server(gateway, "127.0.0.1", socket);

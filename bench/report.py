@@ -105,6 +105,15 @@ def main(folder):
     rows.append(("gateway memory, idle", f"{gateway['idle_rss_mb']:.1f} MiB", "", "", "<= 12 MiB",
                  "yes" if gateway["idle_rss_mb"] <= 12 else "no"))
     rows.append(("gateway peak memory, 16 lookups at once", f"{gateway['peak_rss_mb']:.1f} MiB", "", "", "", ""))
+    ratio_row("lookup through the gateway, 1,000 idle and 16 trickling connections open",
+              millis(r["lookupWhileCrowded/iterations:500/real_time"]), millis(r["throughTheGateway/real_time"]),
+              "the lookup alone", 2)
+    worst = r["gatewayWorstCaseMemory/iterations:3/real_time"]["peak_rss_mb"]
+    rows.append(("gateway peak memory, 16 worst-case 1 MiB answers at once", f"{worst:.1f} MiB", "", "", "<= 64 MiB",
+                 "yes" if worst <= 64 else "no"))
+    after = r["gatewayAfterHostileLookups/iterations:1/real_time"]["after_rss_mb"]
+    rows.append(("gateway memory after 20 four-hop hostile lookups", f"{after:.1f} MiB", "", "", "<= 16 MiB",
+                 "yes" if after <= 16 else "no"))
     peak = big["peak_rss_mb"] / 256
     rows.append(("peak memory, 256 MiB answer", f"{big['peak_rss_mb']:.0f} MiB", "body 256 MiB", f"{peak:.2f}x",
                  "<= 2.5x", "yes" if peak <= 2.5 else "no"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/message_boxes.h"
+#include "app/own_gateway.h"
 #include "links/desktop_open.h"
 #include "links/link_targets.h"
 #include "lookup/local_address.h"
@@ -25,6 +26,8 @@ struct DesktopSeams {
     std::function<void(const QUrl&)> openUrl = openWithDesktop;
     std::filesystem::path scratchDir = defaultScratchDir();
     LookupServices services = builtInServices();
+    // Started when a form to it finds nothing listening.
+    OwnGateway ownGateway = builtInGateway();
     LinkTargets links = builtInLinkTargets();
 };
 

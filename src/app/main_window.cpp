@@ -3,6 +3,7 @@
 #include "app/error_text.h"
 #include "lookup/lookup_commands.h"
 #include "lookup/pre_block.h"
+#include "lookup/socket_error.h"
 #include "ui_main_window.h"
 
 #include <QCoreApplication>
@@ -161,7 +162,7 @@ void TForm1::runLookup(const LookupCommand& command)
     }
     preparePrivateDir(seams_.scratchDir);
     writeRequestFile(requestFile(), command.formBody);
-    NMHTTP1.post(command.formAddress, requestFile());
+    postForm(command.formAddress);
     ui->PageControl1->setCurrentIndex(1);
     std::error_code ignored; // deletions are best-effort: a missing file is no error
     if (command.deletesRequestFile)
@@ -171,6 +172,26 @@ void TForm1::runLookup(const LookupCommand& command)
     ui->WebBrowser1->Navigate(QString::fromStdString(resultFile().string()));
     if (command.deletesHeaderFile)
         std::filesystem::remove(NMHTTP1.headerFile, ignored);
+}
+
+// Where nothing listens at the window's own gateway, the window starts it
+// and posts again; any other service's failure stands.
+void TForm1::postForm(const std::string& formAddress)
+{
+    if (startingGateway_)
+        throw std::runtime_error("Already connected");
+    try {
+        NMHTTP1.post(formAddress, requestFile());
+    } catch (const ConnectionRefused&) {
+        if (!seams_.ownGateway.serves(formAddress))
+            throw;
+        struct Starting {
+            bool& flag;
+            ~Starting() { flag = false; }
+        } starting{startingGateway_ = true};
+        startOwnGateway(seams_.ownGateway);
+        NMHTTP1.post(formAddress, requestFile());
+    }
 }
 
 void TForm1::NMHTTP1Success(ByteBuffer body)

@@ -71,11 +71,13 @@ private:
     void bindLinkLabels();
     void runGuarded(Handler handler);
     void runLookup(const LookupCommand& command);
+    void postForm(const std::string& formAddress);
     void openTarget(const std::string& target);
     void openResultLink(const QUrl& url);
 
     std::unique_ptr<Ui::TForm1> ui;
     DesktopSeams seams_;
+    bool startingGateway_ = false;
 };
 
 } // namespace setezor

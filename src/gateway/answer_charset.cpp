@@ -58,7 +58,9 @@ Charset guessRussian(std::string_view answer)
     return koi8r > cp1251 ? Charset::Koi8r : Charset::Cp1251;
 }
 
-std::string decoded(std::string_view answer, Charset known, bool russianRegistry)
+} // namespace
+
+std::string answerToUtf8(std::string answer, Charset known, bool russianRegistry)
 {
     // A page says it is UTF-8: what is not, is read as one of the others.
     Charset charset = known == Charset::Utf8 && !isValidUtf8(answer) ? Charset::Detect : known;
@@ -75,39 +77,7 @@ std::string decoded(std::string_view answer, Charset known, bool russianRegistry
     case Charset::Detect:
         break;
     }
-    return std::string(answer);
-}
-
-constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
-
-// In valid UTF-8: CR LF becomes LF; C0 controls but tab and LF, DEL and the
-// C1 controls (U+0080-U+009F, "\xC2\x80"-"\xC2\x9F") become U+FFFD.
-std::string withoutControls(std::string_view utf8)
-{
-    std::string result;
-    result.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        const bool c1 = byte == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) < 0xA0;
-        if (byte == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
-            continue;
-        if ((byte < 0x20 && byte != '\t' && byte != '\n') || byte == 0x7F) {
-            result += replacementCharacter;
-        } else if (c1) {
-            result += replacementCharacter;
-            ++i;
-        } else {
-            result += utf8[i];
-        }
-    }
-    return result;
-}
-
-} // namespace
-
-std::string answerToUtf8(std::string_view answer, Charset known, bool russianRegistry)
-{
-    return withoutControls(decoded(answer, known, russianRegistry));
+    return answer;
 }
 
 std::string_view withoutSplitCharacter(std::string_view answer)

@@ -9,10 +9,10 @@ namespace setezor::gateway {
 enum class Charset { Detect, Utf8, Koi8r, Cp1251, Latin1 };
 
 // A whois answer as UTF-8: in `known` when that is not Detect; else as it is
-// when it is valid UTF-8, else KOI8-R or Windows-1251 (whichever reads as the
-// more Russian text) for a Russian registry, else Latin-1. Line ends become
-// "\n"; control characters other than tab and line feed become U+FFFD.
-std::string answerToUtf8(std::string_view answer, Charset known, bool russianRegistry);
+// when it is valid UTF-8 (the same string, not a copy), else KOI8-R or
+// Windows-1251 (whichever reads as the more Russian text) for a Russian
+// registry, else Latin-1.
+std::string answerToUtf8(std::string answer, Charset known, bool russianRegistry);
 
 // An answer cut at a size limit, without the part of a UTF-8 character the
 // cut split, when the rest is UTF-8; else the answer as it is.

@@ -7,23 +7,48 @@ namespace setezor::gateway {
 
 namespace {
 
-// What a byte of text becomes in the page.
-std::string_view escapedForm(const char& c)
+constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
+
+// What the text at `at` becomes in the page, and how many of its bytes that
+// takes: HTML's special characters become entities; a line end (CR LF) a line
+// feed; other control characters (C0 but tab and line feed, DEL, and C1, in
+// UTF-8 "\xC2\x80" to "\xC2\x9F") become U+FFFD.
+struct Shown {
+    std::string_view form;
+    std::size_t consumed = 1;
+};
+
+Shown shownAt(const std::string& text, std::size_t at)
 {
+    const char& c = text[at];
+    const auto byte = static_cast<unsigned char>(c);
+    const bool next = at + 1 < text.size();
     switch (c) {
-    case '&': return "&amp;";
-    case '<': return "&lt;";
-    case '>': return "&gt;";
-    case '"': return "&quot;";
-    default: return {&c, 1};
+    case '&': return {"&amp;"};
+    case '<': return {"&lt;"};
+    case '>': return {"&gt;"};
+    case '"': return {"&quot;"};
+    case '\r': return next && text[at + 1] == '\n' ? Shown{"", 1} : Shown{replacementCharacter};
+    case '\t':
+    case '\n': return {{&c, 1}};
+    default: break;
     }
+    if (byte < 0x20 || byte == 0x7F)
+        return {replacementCharacter};
+    if (byte == 0xC2 && next && static_cast<unsigned char>(text[at + 1]) < 0xA0
+        && static_cast<unsigned char>(text[at + 1]) >= 0x80)
+        return {replacementCharacter, 2};
+    return {{&c, 1}};
 }
 
-std::size_t escapedSize(std::string_view text)
+std::size_t shownSize(const std::string& text)
 {
     std::size_t size = 0;
-    for (const char& c : text)
-        size += escapedForm(c).size();
+    for (std::size_t at = 0; at < text.size();) {
+        const Shown shown = shownAt(text, at);
+        size += shown.form.size();
+        at += shown.consumed;
+    }
     return size;
 }
 
@@ -46,7 +71,7 @@ void HtmlPage::addMarkup(std::string markup)
 
 void HtmlPage::addText(std::string text)
 {
-    size_ += escapedSize(text);
+    size_ += shownSize(text);
     parts_.push_back({std::move(text), true});
 }
 
@@ -67,14 +92,14 @@ std::size_t HtmlPage::read(char* out, std::size_t room)
             byte_ += n;
             continue;
         }
-        const std::string_view form = escapedForm(part.bytes[byte_]);
-        const std::size_t n = std::min(room - written, form.size() - entityDone_);
-        std::memcpy(out + written, form.data() + entityDone_, n);
+        const Shown shown = shownAt(part.bytes, byte_);
+        const std::size_t n = std::min(room - written, shown.form.size() - entityDone_);
+        std::memcpy(out + written, shown.form.data() + entityDone_, n);
         written += n;
         entityDone_ += n;
-        if (entityDone_ == form.size()) {
+        if (entityDone_ == shown.form.size()) {
             entityDone_ = 0;
-            ++byte_;
+            byte_ += shown.consumed;
         }
     }
     return written;
@@ -89,8 +114,11 @@ std::string HtmlPage::str() const
             page += part.bytes;
             continue;
         }
-        for (const char& c : part.bytes)
-            page += escapedForm(c);
+        for (std::size_t at = 0; at < part.bytes.size();) {
+            const Shown shown = shownAt(part.bytes, at);
+            page += shown.form;
+            at += shown.consumed;
+        }
     }
     return page;
 }

@@ -15,7 +15,8 @@ struct AnswerSection {
 
 // An HTML page (UTF-8) whose text is escaped as it is read out, so that a
 // page of large answers never stands in memory twice: markup, and text
-// whose "&", "<", ">" and '"' become entities.
+// whose "&", "<", ">" and '"' become entities, CR LF a line feed, and
+// control characters other than tab and line feed U+FFFD.
 class HtmlPage {
 public:
     void addMarkup(std::string markup);

@@ -13,14 +13,15 @@
 
 // setezor-gateway: answers the window's two forms from the whois servers, on
 // loopback. Started by the service manager on the first lookup (socket
-// activation: the listening socket arrives as descriptor 3), or by hand:
+// activation: the listening socket arrives as descriptor 3), by the window
+// where there is no service manager, or by hand:
 //   setezor-gateway [--listen ADDRESS:PORT]
 
 namespace {
 
 using namespace setezor::gateway;
 
-// Started by the service manager, the gateway leaves when unused this long.
+// The gateway leaves when unused this long.
 constexpr auto idleExit = std::chrono::minutes(10);
 
 // The socket the service manager listens on for us, if it started us.
@@ -54,19 +55,19 @@ int main(int argc, char* argv[])
         setUpGatewayProcess();
         const ListenAddress listen = listenAddressOf(argc, argv);
         WhoisGateway gateway;
-        if (const int socket = activatedSocket(); socket != -1) {
-            HttpSide server(gateway, loopbackHostOf(socket), socket);
-            while (server.lookingUp() || std::chrono::steady_clock::now() - server.lastRequest() < idleExit)
-                std::this_thread::sleep_for(std::chrono::seconds(30));
-            return 0;
+        const int activated = activatedSocket();
+        const int socket = activated != -1 ? activated : listeningSocket(listen.host, listen.port);
+        HttpSide server(gateway, activated != -1 ? loopbackHostOf(socket) : listen.host, socket);
+        if (activated == -1) {
+            const bool v6 = listen.host.find(':') != std::string::npos;
+            std::cerr << "setezor-gateway: listening on " << (v6 ? "[" + listen.host + "]" : listen.host) << ":"
+                      << listen.port << std::endl;
         }
-        const int socket = listeningSocket(listen.host, listen.port);
-        HttpSide server(gateway, listen.host, socket);
-        const bool v6 = listen.host.find(':') != std::string::npos;
-        std::cerr << "setezor-gateway: listening on " << (v6 ? "[" + listen.host + "]" : listen.host) << ":"
-                  << listen.port << std::endl;
-        for (;;)
-            pause();
+        // However it was started, by the service manager or by the window, it
+        // leaves when unused: the next lookup starts it again.
+        while (server.lookingUp() || std::chrono::steady_clock::now() - server.lastRequest() < idleExit)
+            std::this_thread::sleep_for(std::chrono::seconds(30));
+        return 0;
     } catch (const std::exception& error) {
         std::cerr << "setezor-gateway: " << error.what() << std::endl;
         return 2;

@@ -129,6 +129,8 @@ WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, s
     }
 
     WhoisAnswer answer;
+    // Pages not written to take no memory: the answer never moves as it grows.
+    answer.bytes.reserve(room + 1);
     char buffer[16384];
     for (;;) {
         if (!waitFor(connection.get(), POLLIN, end)) {

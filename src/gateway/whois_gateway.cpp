@@ -82,18 +82,19 @@ std::optional<std::string> WhoisGateway::ask(const std::string& serverName, std:
     const WhoisServer* known = findWhoisServer(serverName);
     const WhoisServer server = known ? *known : WhoisServer{.name = serverName};
     const bool firstAnswer = run.room == limits_.maxAnswer;
-    const WhoisAnswer answer = askWhois(serverName, directory_(serverName), whoisQuery(server, query), limits_, run.room,
-                                        run.deadline);
+    WhoisAnswer answer = askWhois(serverName, directory_(serverName), whoisQuery(server, query), limits_, run.room,
+                                  run.deadline);
     run.room -= answer.bytes.size();
+    answer.bytes.shrink_to_fit();
     if (answer.cut && firstAnswer)
         run.note += "% Ответ сервера " + serverName + " длиннее " + kilobytes + " КБ и обрезан.\n";
     else if (answer.cut)
         run.note += "% Ответ сервера " + serverName + " обрезан: все ответы поиска вместе не больше " + kilobytes + " КБ.\n";
     if (answer.stalled)
         run.note += "% Ответ сервера " + serverName + " оборван: сервер не закончил его за отведённое время.\n";
-    const std::string_view bytes = answer.cut || answer.stalled ? withoutSplitCharacter(answer.bytes)
-                                                                : std::string_view(answer.bytes);
-    return answerToUtf8(bytes, server.charset, server.russianRegistry);
+    if (answer.cut || answer.stalled)
+        answer.bytes.resize(withoutSplitCharacter(answer.bytes).size());
+    return answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry);
 }
 
 Page WhoisGateway::ipLookup(const std::map<std::string, std::string>& fields)

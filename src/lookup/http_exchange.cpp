@@ -98,6 +98,8 @@ ResponseParser& HttpExchange::run(const FormAddress& to, std::string request)
         loop_.exec();
     if (!done_)
         throw std::runtime_error("The lookup was cancelled");
+    if (refused_)
+        throw ConnectionRefused();
     if (error_)
         throw std::runtime_error(*error_);
     return answer_;
@@ -131,7 +133,7 @@ void HttpExchange::connectTo(const QHostAddress& host, std::uint16_t port)
         return;
     }
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), length) != 0 && errno != EINPROGRESS) {
-        fail(connectErrorMessage(errno));
+        failToConnect(errno);
         return;
     }
     writer_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
@@ -145,7 +147,7 @@ void HttpExchange::onWritable()
         socklen_t size = sizeof(error);
         getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size);
         if (error != 0) {
-            fail(connectErrorMessage(error));
+            failToConnect(error);
             return;
         }
         if (secure_) {
@@ -292,6 +294,12 @@ void HttpExchange::fail(std::string message)
         return;
     error_ = std::move(message);
     finish();
+}
+
+void HttpExchange::failToConnect(int error)
+{
+    refused_ = error == ECONNREFUSED;
+    fail(connectErrorMessage(error));
 }
 
 void HttpExchange::finish()

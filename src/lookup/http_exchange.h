@@ -42,7 +42,8 @@ public:
     HttpExchange& operator=(const HttpExchange&) = delete;
 
     // Sends `request` and reads the answer until the server closes the
-    // connection; throws std::runtime_error with the error box's text.
+    // connection; throws std::runtime_error with the error box's text
+    // (ConnectionRefused when nothing listens there).
     ResponseParser& run(const FormAddress& to, std::string request);
 
 private:
@@ -58,6 +59,7 @@ private:
     void deliverHeaderOnce();
     void guarded(const std::function<void()>& step);
     void fail(std::string message);
+    void failToConnect(int error);
     void finish();
 
     ExchangeLimits limits_;
@@ -81,6 +83,7 @@ private:
     ResponseParser answer_;
     bool headerDelivered_ = false;
     bool done_ = false;
+    bool refused_ = false;
     std::optional<std::string> error_;
 };
 

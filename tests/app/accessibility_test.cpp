@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace setezor {
 namespace {
 
@@ -88,10 +91,22 @@ TEST_F(AccessibilityTest, FocusedLinkShowsTheFocusColourAndReadsAsALink)
     EXPECT_EQ(accessible->role(), QAccessible::Link);
     EXPECT_EQ(accessible->text(QAccessible::Name), "ЗДЕСЬ");
 
+    // The colour most of the label is painted in: its background, wherever
+    // the Qt version puts the caption's glyphs.
+    const auto background = [link] {
+        const QImage image = link->grab().toImage();
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        return QColor(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first);
+    };
     const QColor focusColour("#dde6ff");
-    EXPECT_NE(link->grab().toImage().pixelColor(0, 0), focusColour);
+    EXPECT_NE(background(), focusColour);
     link->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(link->grab().toImage().pixelColor(0, 0), focusColour);
+    EXPECT_EQ(background(), focusColour);
 }
 
 } // namespace

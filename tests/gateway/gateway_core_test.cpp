@@ -62,8 +62,6 @@ TEST(AnswerCharset, BecomesUtf8)
          "org: ООО \"СОДЕЛУ\" РОМАШКА"},
         {"org: \xce\xce\xce \"\xd1\xce\xc4\xc5\xcb\xd3\" \xd0\xce\xcc\xc0\xd8\xca\xc0", Charset::Detect, true,
          "org: ООО \"СОДЕЛУ\" РОМАШКА"},
-        {"a\r\nb\rc\x1b[2Jd\x7f\te\n", Charset::Detect, false, "a\nb\uFFFDc\uFFFD[2Jd\uFFFD\te\n"},
-        {"x\x85y", Charset::Latin1, false, "x\uFFFDy"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(answerToUtf8(c.answer, c.known, c.russian), c.utf8) << c.answer;
@@ -76,7 +74,7 @@ TEST(AnswerCharset, ACutSplitsNoCharacter)
         const std::string_view bytes = withoutSplitCharacter(std::string_view(whole).substr(0, cut));
         EXPECT_TRUE(std::string_view(whole).starts_with(bytes)) << cut;
         EXPECT_GE(bytes.size(), cut - 1) << cut;
-        EXPECT_EQ(answerToUtf8(bytes, Charset::Detect, false).find("Ð"), std::string::npos) << cut;
+        EXPECT_EQ(answerToUtf8(std::string(bytes), Charset::Detect, false).find("Ð"), std::string::npos) << cut;
     }
     // Latin-1 that ends in a letter keeps it.
     EXPECT_EQ(withoutSplitCharacter("M\xfcnchen caf\xe9"), "M\xfcnchen caf\xe9");
@@ -212,6 +210,24 @@ TEST(AnswerPage, EveryByteEscapedInOneBlock)
               "% Ответ сервера x:\ny\n\n% note\n</pre>");
     EXPECT_EQ(page.find("<pre>", open + 1), std::string::npos);
     EXPECT_NE(messagePage("<x>").str().find("<pre>&lt;x&gt;</pre>"), std::string::npos);
+}
+
+TEST(AnswerPage, LineEndsAndControlCharacters)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"a\r\nb\rc\x1b[2Jd\x7f\te\n", "a\nb\uFFFDc\uFFFD[2Jd\uFFFD\te\n"},
+        {"x\u0085y\u009f\u00a0z", "x\uFFFDy\uFFFD\u00a0z"},
+        {"\r", "\uFFFD"},
+        {"end\xc2", "end\xc2"},
+    };
+    for (const auto& c : cases) {
+        const std::string page = messagePage(c.text).str();
+        const std::size_t open = page.find("<pre>") + 5;
+        EXPECT_EQ(page.substr(open, page.find("</pre>") - open), c.shown) << c.text;
+    }
 }
 
 } // namespace

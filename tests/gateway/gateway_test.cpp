@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <future>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -261,15 +259,14 @@ TEST(GatewayLookupTime, HopsWithoutTimeLeftAreNamed)
 class ClientSocket {
 public:
     explicit ClientSocket(std::uint16_t port)
-        : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+        : fd_(testing::connectTo(port))
     {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
     }
-    ~ClientSocket() { close(fd_); }
+    ~ClientSocket()
+    {
+        if (fd_ != -1)
+            close(fd_);
+    }
     ClientSocket(const ClientSocket&) = delete;
     ClientSocket& operator=(const ClientSocket&) = delete;
 
@@ -283,11 +280,10 @@ public:
         char byte;
         return recv(fd_, &byte, 1, 0) <= 0;
     }
-    bool connected() const { return connected_; }
+    bool connected() const { return fd_ != -1; }
 
 private:
     int fd_;
-    bool connected_ = false;
 };
 
 TEST(GatewayClients, SlowAndIdleConnectionsHoldNoLookup)

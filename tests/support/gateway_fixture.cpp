@@ -32,15 +32,25 @@ gateway::WhoisAddress RunningGateway::addressOf(std::string_view serverName)
     return {"127.0.0.1", found == routes_.end() ? closedPort() : found->second, true};
 }
 
-std::string exchangeWith(std::uint16_t port, const std::string& request)
+int connectTo(std::uint16_t port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd != -1 && connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string exchangeWith(std::uint16_t port, const std::string& request)
+{
+    const int fd = connectTo(port);
     std::string answer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) {
+    if (fd != -1) {
         for (std::size_t sent = 0; sent < request.size();) {
             const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
             if (n <= 0)
@@ -50,8 +60,8 @@ std::string exchangeWith(std::uint16_t port, const std::string& request)
         char buffer[65536];
         for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
             answer.append(buffer, static_cast<std::size_t>(n));
+        close(fd);
     }
-    close(fd);
     return answer;
 }
 

@@ -35,6 +35,9 @@ private:
     std::unique_ptr<gateway::HttpSide> http_;
 };
 
+// A TCP connection to the loopback port: its descriptor, -1 when refused.
+int connectTo(std::uint16_t port);
+
 // The whole answer to `request`, sent as it stands to the loopback port.
 std::string exchangeWith(std::uint16_t port, const std::string& request);
 

@@ -27,6 +27,7 @@ void WindowFixture::makeForm(const std::string& service)
     seams.openUrl = [this](const QUrl& url) { opened.push_back(url.toString().toStdString()); };
     seams.scratchDir = scratchDir;
     seams.services = {service, service, "whois.ripe.net"};
+    seams.ownGateway = ownGateway;
     seams.links = {"http://home.example", "help@home.example", "http://books.example/?p=1"};
     form = std::make_unique<TForm1>(seams);
     // Margins only a fault exceeds, a TLS handshake on a busy machine included.

@@ -40,6 +40,8 @@ protected:
     std::string localAddress = "192.0.2.10";
     std::vector<std::string> boxes;  // "kind|caption|text"
     std::vector<std::string> opened; // what the desktop was asked to open
+    // None unless a test gives one: the window starts no gateway of its own.
+    OwnGateway ownGateway;
     std::unique_ptr<TForm1> form;
 };
 

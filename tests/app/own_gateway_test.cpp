@@ -1,0 +1,131 @@
+#include "support/gateway_fixture.h"
+#include "support/temp_dir.h"
+#include "support/window_fixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <dirent.h>
+#include <fstream>
+#include <sys/stat.h>
+
+// Where no service manager listens for it, the window starts its own gateway:
+// the program built beside it, on the address the window posts to.
+
+namespace setezor {
+namespace {
+
+// The processes whose command line holds `word`, found in /proc.
+std::vector<pid_t> processesWith(const std::string& word)
+{
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    while (dirent* entry = readdir(proc)) {
+        std::ifstream commandLine(std::string("/proc/") + entry->d_name + "/cmdline");
+        const std::string words{std::istreambuf_iterator<char>(commandLine), {}};
+        if (std::isdigit(static_cast<unsigned char>(entry->d_name[0])) && words.find(word) != std::string::npos)
+            found.push_back(std::stoi(entry->d_name));
+    }
+    closedir(proc);
+    return found;
+}
+
+class OwnGatewayTest : public testing::WindowFixture {
+protected:
+    void SetUp() override
+    {
+        port = testing::closedPort();
+        address = "127.0.0.1:" + std::to_string(port);
+    }
+    void TearDown() override
+    {
+        for (const pid_t process : processesWith(address))
+            kill(process, SIGTERM);
+    }
+    // A domain check the gateway answers by itself, without the internet.
+    void checkAnInfoName()
+    {
+        child<QLineEdit>("domen")->setText("example");
+        child<QComboBox>("ComboBox1")->setEditText("info");
+        click("Button2");
+    }
+    std::string shown() { return child<QTextBrowser>("WebBrowser1")->toPlainText().toStdString(); }
+
+    std::uint16_t port = 0;
+    std::string address;
+};
+
+TEST_F(OwnGatewayTest, StartsTheGatewayWhenNothingListens)
+{
+    ownGateway = {"127.0.0.1", port, GATEWAY_BINARY};
+    makeForm("http://" + address);
+    checkAnInfoName();
+    waitForResultShown();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_NE(shown().find("больше нет службы whois на порту 43"), std::string::npos) << shown();
+    ASSERT_EQ(processesWith(address).size(), 1U);
+    // Started apart from the window: a session of its own, not the window's child.
+    const pid_t gateway = processesWith(address).front();
+    EXPECT_NE(getsid(gateway), getsid(0));
+    std::ifstream status("/proc/" + std::to_string(gateway) + "/stat");
+    std::string pid, name, state;
+    pid_t parent = 0;
+    status >> pid >> name >> state >> parent;
+    EXPECT_NE(parent, getpid());
+
+    // The next lookup finds it listening and starts nothing more.
+    checkAnInfoName();
+    waitForResultShown();
+    EXPECT_EQ(processesWith(address).size(), 1U);
+}
+
+TEST_F(OwnGatewayTest, SaysInRussianWhyItCouldNotStartIt)
+{
+    const std::filesystem::path notExecutable = workingDir.path() / "setezor-gateway";
+    testing::writeFile(notExecutable, "#!/bin/sh\n");
+    chmod(notExecutable.c_str(), 0644);
+    const struct {
+        std::filesystem::path program;
+        std::string reason;
+    } cases[] = {
+        {"/nonexistent/setezor-gateway", "такого файла нет"},
+        {notExecutable, "файл нельзя запустить: нет права на выполнение"},
+        {"/bin/false", "программа завершилась сразу после запуска"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        ownGateway = {"127.0.0.1", port, c.program};
+        makeForm("http://" + address);
+        checkAnInfoName();
+        ASSERT_EQ(boxes.size(), 1U) << c.program;
+        EXPECT_EQ(boxes.front(), "error|" + applicationTitle() + "|Не удалось запустить шлюз " + c.program.string() + ": "
+                                     + c.reason + ".");
+    }
+}
+
+TEST_F(OwnGatewayTest, StartsNothingWhereAGatewayListens)
+{
+    testing::RunningGateway running{{}};
+    ownGateway = {"127.0.0.1", running.port(), "/nonexistent/setezor-gateway"};
+    makeForm(running.url());
+    checkAnInfoName();
+    waitForResultShown();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_NE(shown().find("больше нет службы whois на порту 43"), std::string::npos) << shown();
+}
+
+TEST_F(OwnGatewayTest, OtherServicesFailAsBefore)
+{
+    ownGateway = {"127.0.0.1", testing::closedPort(), GATEWAY_BINARY};
+    makeForm("http://" + address);
+    checkAnInfoName();
+    EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Connection Failed."});
+    EXPECT_TRUE(processesWith(address).empty());
+}
+
+} // namespace
+} // namespace setezor
