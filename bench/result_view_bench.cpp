@@ -64,6 +64,18 @@ std::string result(const std::string& name)
         return repeated("a\u0301\u0302\u0303\u0304\u0305\u0306", mib);
     if (name == "one_line_1MiB")
         return repeated("Ж", mib / 2);
+    if (name == "short_lines_524288")
+        return repeated("x\n", mib);
+    if (name == "br_262144")
+        return repeated("<br>", mib);
+    if (name == "tabs_1MiB")
+        return repeated("\t", mib);
+    if (name == "links_50000") {
+        std::string links;
+        for (int i = 0; i < 50000; ++i)
+            links += "<a href=\"http://a.example/" + std::to_string(i) + "\">" + std::to_string(i) + "</a> ";
+        return links;
+    }
     return repeated("строка результата whois: 192.0.2.0 - 192.0.2.255\n", mib);
 }
 
@@ -118,7 +130,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     for (const char* name : {"file_dev_zero", "named_pipe", "data_pngs", "huge_table_cells", "nested_b_64KiB",
-                             "nested_blocks_1MiB", "combining_marks_1MiB", "one_line_1MiB", "plain_lines_1MiB"})
+                             "nested_blocks_1MiB", "combining_marks_1MiB", "one_line_1MiB", "plain_lines_1MiB",
+                             "short_lines_524288", "br_262144", "tabs_1MiB", "links_50000"})
         benchmark::RegisterBenchmark((std::string("hostileResult/") + name).c_str(),
                                      [name = std::string(name)](benchmark::State& state) {
                                          setezor::bench::hostileResult(state, name);

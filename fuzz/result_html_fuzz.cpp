@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view html(reinterpret_cast<const char*>(data), size);
-    if (!setezor::testing::isWithinResultSubset(setezor::safeResultHtml(html)))
+    if (!setezor::testing::isWithinResultSubset(setezor::safeResultHtml(html).html))
         std::abort();
     return 0;
 }

@@ -70,16 +70,20 @@ public:
     void start(std::string_view name, const xmlChar** attributes)
     {
         if (name == "br") {
-            out_ += "<br>";
-            lineBytes_ = 0;
+            if (!full())
+                out_ += "<br>";
+            endLine();
             return;
         }
         std::string tag = openingTag(name, attributes);
         if (tag.empty())
             return;
-        const bool kept = open_.size() < static_cast<std::size_t>(maxResultNesting);
-        if (kept)
+        const bool kept = open_.size() < static_cast<std::size_t>(maxResultNesting) && keptElements_ < maxResultElements
+            && !full();
+        if (kept) {
             out_ += tag;
+            ++keptElements_;
+        }
         open_.push_back({std::string(name), kept});
     }
 
@@ -100,19 +104,26 @@ public:
             const bool characterStart = (byte & 0xC0) != 0x80;
             if ((lineBytes_ >= maxResultLineBytes && byte < 0x80)
                 || (lineBytes_ >= 2 * maxResultLineBytes && characterStart)) {
-                out_ += '\n';
-                lineBytes_ = 0;
+                if (!full())
+                    out_ += '\n';
+                endLine();
             }
-            appendEscaped(out_, text.substr(at, 1), false);
-            lineBytes_ = byte == '\n' ? 0 : lineBytes_ + 1;
+            if (!full())
+                appendEscaped(out_, text.substr(at, 1), false);
+            if (byte == '\n') {
+                endLine();
+                continue;
+            }
+            lineBytes_ += byte == '\t' ? tabColumns : 1;
         }
     }
 
-    std::string finish()
+    SafeResult finish()
     {
         while (!open_.empty())
             closeLast();
-        return std::move(out_);
+        const std::size_t lines = endedLines_ + (lineBytes_ > 0 ? 1 : 0);
+        return {std::move(out_), lines, lines > maxResultLines};
     }
 
 private:
@@ -140,6 +151,15 @@ private:
         return tag;
     }
 
+    // Once the lines to be shown are out, the rest is only counted.
+    bool full() const { return endedLines_ >= maxResultLines; }
+
+    void endLine()
+    {
+        ++endedLines_;
+        lineBytes_ = 0;
+    }
+
     void closeLast()
     {
         const Element& last = open_.back();
@@ -151,6 +171,8 @@ private:
     std::string out_;
     std::vector<Element> open_;
     std::size_t lineBytes_ = 0;
+    std::size_t endedLines_ = 0;
+    std::size_t keptElements_ = 0;
 };
 
 SubsetWriter& writerOf(void* context)
@@ -180,7 +202,7 @@ xmlSAXHandler subsetEvents()
 
 } // namespace
 
-std::string safeResultHtml(std::string_view html)
+SafeResult safeResultHtml(std::string_view html)
 {
     constexpr std::size_t pieceSize = 64 * 1024;
     if (html.empty())
@@ -200,7 +222,10 @@ std::string safeResultHtml(std::string_view html)
     } while (!html.empty());
     // All of it came from one preformatted block: it is shown as one, whatever
     // the parser made of the <pre> tags inside (it ends a <pre> at a table).
-    return "<pre>" + writer.finish() + "</pre>";
+    SafeResult result = writer.finish();
+    result.html.insert(0, "<pre>");
+    result.html += "</pre>";
+    return result;
 }
 
 } // namespace setezor

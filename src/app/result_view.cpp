@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <optional>
 
 namespace setezor {
 
@@ -60,16 +61,20 @@ void ResultView::showFile(const QString& path)
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
         bytes = file.read(maxShownBytes + 1);
-    QString note;
-    if (bytes.size() > maxShownBytes) {
+    const bool tooLarge = bytes.size() > maxShownBytes;
+    if (tooLarge)
         cutAtCharacter(bytes, maxShownBytes);
-        note = cutResultNote(file.size());
-    }
     // UTF-8 when the bytes are valid UTF-8, else the services' Windows-1251.
     std::string text = bytes.toStdString();
     if (!isValidUtf8(text))
         text = cp1251ToUtf8(text);
-    setHtml(QString::fromStdString(safeResultHtml(text)) + note);
+    const SafeResult shown = safeResultHtml(text);
+    QString notes;
+    if (shown.cut)
+        notes += cutLinesNote(tooLarge ? std::nullopt : std::optional(shown.lines));
+    if (tooLarge)
+        notes += cutResultNote(file.size());
+    setHtml(QString::fromStdString(shown.html) + notes);
     emit downloadComplete();
 }
 
@@ -85,6 +90,20 @@ QString cutResultNote(qint64 total)
     return QString("<p><i>Показан первый %1 МБ результата из %2 МБ.</i></p>")
         .arg(ResultView::maxShownBytes / (1024 * 1024))
         .arg(QString::number(tenths / 10, 'f', 1).replace('.', ','));
+}
+
+QString cutLinesNote(std::optional<std::size_t> total)
+{
+    // Thousands apart by a no-break space, as Russian writes them, whatever
+    // the locale data of the Qt at hand says.
+    const auto grouped = [](std::size_t number) {
+        QString digits = QString::number(number);
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, QChar(0x00A0));
+        return digits;
+    };
+    const QString shown = "Показаны первые " + grouped(maxResultLines) + " строк результата";
+    return "<p><i>" + (total ? shown + " из " + grouped(*total) + "." : shown + ".") + "</i></p>";
 }
 
 } // namespace setezor

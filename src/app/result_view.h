@@ -3,6 +3,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <optional>
+
 namespace setezor {
 
 // Shows a result file as HTML. What it is given is first cut down to a safe
@@ -36,5 +38,8 @@ private:
 // The line under a result of `total` bytes cut to the part shown, the total
 // in megabytes with one decimal.
 QString cutResultNote(qint64 total);
+// The line under a result of `total` lines cut to the first maxResultLines;
+// without the total when only the result's first megabyte was read.
+QString cutLinesNote(std::optional<std::size_t> total);
 
 } // namespace setezor

@@ -67,17 +67,57 @@ TEST(SafeResultHtml, KeepsTheSubsetAndOnlyIt)
         {"comments dropped", "<pre>a<!-- <img src=x> -->b</pre>", "<pre>ab</pre>"},
     };
     for (const auto& c : cases) {
-        const std::string shown = safeResultHtml(c.html);
+        const std::string shown = safeResultHtml(c.html).html;
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_TRUE(testing::isWithinResultSubset(shown)) << c.name;
     }
+}
+
+TEST(SafeResultHtml, LinesBeyondTheBoundAreCountedNotShown)
+{
+    const auto breaks = [](const std::string& html) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = html.find_first_of("\n<", at)) != std::string::npos; ++at)
+            count += html[at] == '\n' || html.compare(at, 4, "<br>") == 0;
+        return count;
+    };
+    const struct {
+        std::string html;
+        std::size_t lines;
+        bool cut;
+    } cases[] = {
+        {repeated("x\n", 20000), 20000, true},
+        {repeated("<br>", 15000), 15000, true},
+        {"x" + repeated("\n", static_cast<int>(maxResultLines)) + "y", maxResultLines + 1, true},
+        {repeated("x\n", static_cast<int>(maxResultLines)), maxResultLines, false},
+        // Tabs take their width: 256 of them fill a line.
+        {"<pre>" + std::string(256 * 100, '\t') + "</pre>", 100, false},
+    };
+    for (const auto& c : cases) {
+        const SafeResult shown = safeResultHtml(c.html);
+        EXPECT_EQ(shown.lines, c.lines);
+        EXPECT_EQ(shown.cut, c.cut);
+        EXPECT_LE(breaks(shown.html), maxResultLines);
+    }
+}
+
+TEST(SafeResultHtml, AtMostSoManyElementsAreKept)
+{
+    const std::string shown = safeResultHtml(repeated("<a href=\"http://a.example/\">x</a> <b>y</b> ", 3000)).html;
+    std::size_t kept = 0;
+    for (std::size_t at = 0; (at = shown.find("<a href", at)) != std::string::npos; ++at)
+        ++kept;
+    for (std::size_t at = 0; (at = shown.find("<b>", at)) != std::string::npos; ++at)
+        ++kept;
+    EXPECT_EQ(kept, maxResultElements);
+    EXPECT_NE(shown.find(repeated("x y ", 10)), std::string::npos);
 }
 
 TEST(SafeResultHtml, HugeHostileInputStaysWithinTheSubset)
 {
     for (const std::string& html : {repeated("<b>", 64 * 1024), repeated("<div><ul><blockquote><table><tr><td>x", 30000),
                                     repeated("<a href=\"http://x/\"><font color=red><pre>", 20000)}) {
-        const std::string shown = safeResultHtml(html);
+        const std::string shown = safeResultHtml(html).html;
         EXPECT_TRUE(testing::isWithinResultSubset(shown));
         EXPECT_LT(shown.size(), html.size());
     }

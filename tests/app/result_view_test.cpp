@@ -1,3 +1,4 @@
+#include "app/result_html.h"
 #include "app/result_view.h"
 #include "support/temp_dir.h"
 
@@ -106,6 +107,42 @@ TEST_F(ResultViewTest, ShowsTheSafeSubset)
     EXPECT_FALSE(html.contains("javascript"));
     EXPECT_FALSE(html.contains("<table"));
     EXPECT_FALSE(html.contains("onclick"));
+}
+
+std::string repeated(std::string_view piece, std::size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+TEST_F(ResultViewTest, ManyLinesEndInANoteAndTheFileStaysWhole)
+{
+    // (The no-break spaces between thousands read as spaces in plain text.)
+    const struct {
+        std::string block;
+        const char* notes;
+    } cases[] = {
+        {repeated("x\n", 524288), "Показаны первые 10 000 строк результата из 524 288."},
+        {repeated("<br>", 262144), "Показаны первые 10 000 строк результата из 262 144."},
+        // Beyond the first megabyte the lines are not counted.
+        {repeated("<a href=\"http://a.example/\">link</a>\n", 50000),
+         "Показаны первые 10 000 строк результата.\nПоказан первый 1 МБ результата из 1,8 МБ."},
+    };
+    for (const auto& c : cases) {
+        show(c.block);
+        EXPECT_TRUE(view.toPlainText().endsWith(QString::fromUtf8(c.notes))) << view.toPlainText().right(100).toStdString();
+        EXPECT_LE(view.document()->blockCount(), static_cast<int>(maxResultLines) + 3);
+        EXPECT_EQ(testing::readFile(resultFile), c.block);
+    }
+    // As many lines as are shown, or a megabyte of tabs (256 to a line): no note.
+    for (const std::string& block : {"<pre>" + repeated("x\n", maxResultLines) + "</pre>", "<pre>" + repeated("\t", 1000000) + "</pre>"}) {
+        show(block);
+        EXPECT_FALSE(view.toPlainText().contains("Показаны"));
+        EXPECT_LE(view.document()->blockCount(), static_cast<int>(maxResultLines) + 1);
+    }
 }
 
 } // namespace
