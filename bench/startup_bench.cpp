@@ -9,6 +9,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 // Start-up from exec to the window shown, and the peak memory of it: the
@@ -37,17 +38,33 @@ struct Start {
     long peakKib;
 };
 
+// From exec to the program's word that its window is shown (its tear-down
+// is no part of start-up), and its peak memory.
 Start startOnce(const Program& program)
 {
+    int shown[2];
+    if (pipe(shown) != 0)
+        throw std::runtime_error("no pipe for a start-up");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, shown[1], 1);
+    posix_spawn_file_actions_addclose(&actions, shown[0]);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     char* argv[] = {const_cast<char*>(program.path), const_cast<char*>(program.option), nullptr};
-    if (posix_spawn(&child, program.path, nullptr, nullptr, argv, environ) != 0)
+    const int failed = posix_spawn(&child, program.path, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(shown[1]);
+    char word[8];
+    const bool said = !failed && read(shown[0], word, sizeof word) > 0;
+    const auto up = std::chrono::steady_clock::now();
+    close(shown[0]);
+    if (!said)
         throw std::runtime_error(std::string("cannot start ") + program.path);
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(), usage.ru_maxrss};
+    return {std::chrono::duration<double, std::milli>(up - start).count(), usage.ru_maxrss};
 }
 
 double median(std::vector<double> values)

@@ -1,19 +1,25 @@
+#include "app/application_icon.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QTimer>
 
-// Starts like the real program and quits once the window has been shown and
-// painted, so that a benchmark can time start-up.
+#include <iostream>
+
+// Starts like the real program, says so on its standard output once the
+// window has been shown and painted, and quits, so that a benchmark can time
+// start-up.
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     setezor::installRussianQtTranslations(application);
-    application.setWindowIcon(QIcon(":/icons/setezor.svg"));
+    application.setWindowIcon(setezor::applicationIcon());
     setezor::TForm1 Form1;
     Form1.show();
-    QTimer::singleShot(0, &application, &QApplication::quit);
+    QTimer::singleShot(0, &application, [] {
+        std::cout << "shown" << std::endl;
+        QApplication::quit();
+    });
     return application.exec();
 }

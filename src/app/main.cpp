@@ -1,8 +1,8 @@
+#include "app/application_icon.h"
 #include "app/main_window.h"
 #include "app/qt_translations.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     // Ties the window to its desktop file: WM_CLASS on X11, the app id on Wayland.
     QApplication::setApplicationName("org.example.setezor");
     QApplication::setDesktopFileName("org.example.setezor");
-    application.setWindowIcon(QIcon(":/icons/setezor.svg"));
+    application.setWindowIcon(setezor::applicationIcon());
     setezor::TForm1 Form1;
     Form1.show();
     return application.exec();

@@ -1,13 +1,13 @@
 #include "main_window.h"
 
 #include "app/error_text.h"
+#include "app/window_look.h"
 #include "lookup/lookup_commands.h"
 #include "lookup/pre_block.h"
 #include "lookup/socket_error.h"
 #include "ui_main_window.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -64,11 +64,9 @@ TForm1::TForm1(DesktopSeams seams, QWidget* parent)
     , ui(std::make_unique<Ui::TForm1>())
     , seams_(std::move(seams))
 {
-    // One style sheet, set before the controls exist, so each is styled once.
-    QFile look(":/design/main_window.qss");
-    look.open(QIODevice::ReadOnly);
-    setStyleSheet(QString::fromUtf8(look.readAll()));
+    setWindowFont(*this);
     ui->setupUi(this);
+    applyRoleLooks(*this);
     applyDesign();
     bindHandlers();
     bindLinkLabels();

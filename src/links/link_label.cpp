@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOption>
 
 #include <mutex>
 
@@ -62,12 +61,23 @@ QSize LinkLabel::sizeHint() const
 void LinkLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QStyleOption option;
-    option.initFrom(this);
-    // Draws what the style sheet gives the background (the focus colour).
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    // With keyboard focus, on the palette's highlight colour.
+    if (hasFocus())
+        painter.fillRect(rect(), palette().color(QPalette::Highlight));
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text_);
+}
+
+void LinkLabel::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void LinkLabel::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)

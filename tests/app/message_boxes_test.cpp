@@ -1,3 +1,4 @@
+#include "app/application_icon.h"
 #include "app/message_boxes.h"
 
 #include <QApplication>
@@ -46,8 +47,12 @@ TEST(MessageBoxes, AreModalWithOneOkButtonAndTheirIcon)
 
 TEST(ApplicationIcon, IsDrawnFromTheResources)
 {
-    const QIcon icon(":/icons/setezor.svg");
-    EXPECT_FALSE(icon.pixmap(48, 48).isNull());
+    const QIcon icon = applicationIcon();
+    for (const int size : {16, 48, 64}) {
+        const QPixmap drawn = icon.pixmap(size, size);
+        EXPECT_EQ(drawn.size(), QSize(size, size));
+        EXPECT_FALSE(drawn.toImage().allGray());
+    }
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+class QWidget;
+
+namespace setezor {
+
+// The window's fonts and colours, set as fonts and palettes, not a style
+// sheet: a style sheet makes every control pay for rule matching when the
+// window starts.
+
+// Every control's font: Liberation Sans Narrow at the designed pixel size
+// (the designed family is not on Linux; this one keeps every caption within
+// its designed size). Set on the window before its controls exist, so that
+// they are made with it instead of changing to it.
+void setWindowFont(QWidget& window);
+
+// The font and colour of each control that the form file gives a role
+// ("link", "hint", "title", ...).
+void applyRoleLooks(QWidget& window);
+
+} // namespace setezor
