@@ -49,12 +49,11 @@ void ours(benchmark::State& state)
     Exchange exchange(size);
     FormPoster poster;
     std::size_t received = 0;
-    // Reading the body is part of the work: a lookup saves and searches it.
-    poster.onSuccess = [&](ByteBuffer body) { received = body.view().size(); };
     std::chrono::milliseconds longestGap{0};
     for (auto _ : state) {
         testing::EventLoopWatch watch;
-        poster.post(exchange.server.url("/"), exchange.requestFile);
+        // Reading the body is part of the work: a lookup saves and searches it.
+        received = poster.post(exchange.server.url("/"), exchange.requestFile).body.view().size();
         longestGap = std::max(longestGap, watch.longestGap());
     }
     if (received != size)

@@ -44,13 +44,13 @@ DesktopSeams benchSeams(const std::filesystem::path& scratchDir)
 void lookupInTheWindow(benchmark::State& state)
 {
     testing::TempWorkingDir dir;
-    TForm1 form(benchSeams(dir.path() / "scratch"));
+    MainWindow form(benchSeams(dir.path() / "scratch"));
     form.show();
-    auto* view = form.findChild<ResultView*>("WebBrowser1");
-    auto* button = form.findChild<QWidget*>("Button1");
+    auto* view = form.findChild<ResultView*>("resultView");
+    auto* button = form.findChild<QWidget*>("lookUpAddressButton");
     for (auto _ : state) {
         QEventLoop shown;
-        QObject::connect(view, &ResultView::downloadComplete, &shown, &QEventLoop::quit, Qt::QueuedConnection);
+        QObject::connect(view, &ResultView::resultShown, &shown, &QEventLoop::quit, Qt::QueuedConnection);
         QTest::mouseClick(button, Qt::LeftButton);
         shown.exec();
     }
@@ -61,7 +61,6 @@ void exchangeAlone(benchmark::State& state)
     testing::TempWorkingDir dir;
     testing::writeFile("post.dat", "Host=whois.ripe.net&Whois=");
     FormPoster poster;
-    poster.onSuccess = [](ByteBuffer) {};
     for (auto _ : state)
         poster.post(server().url("/nic/whois/whois.cgi"), "post.dat");
 }

@@ -17,7 +17,7 @@
 
 // Results a hostile service could send, shown in the real result view: how
 // long the window could not react (longest gap of a 10 ms timer, from the
-// Navigate call until the view has laid out everything) and how much memory
+// showResultFile call until the view has laid out everything) and how much memory
 // beyond the result it took at its peak.
 
 namespace setezor::bench {
@@ -108,10 +108,10 @@ void hostileResult(benchmark::State& state, const std::string& name)
         });
         QEventLoop settled;
         // Shown, and then a quiet moment for any layout Qt does in steps.
-        QObject::connect(&view, &ResultView::downloadComplete, [&] { QTimer::singleShot(500, &settled, &QEventLoop::quit); });
+        QObject::connect(&view, &ResultView::resultShown, [&] { QTimer::singleShot(500, &settled, &QEventLoop::quit); });
         sinceTick.start();
         ticker.start(10);
-        view.Navigate(QString::fromStdString(path));
+        view.showResultFile(QString::fromStdString(path));
         settled.exec();
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
         QApplication::processEvents();

@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     setezor::installRussianQtTranslations(application);
     application.setWindowIcon(setezor::applicationIcon());
-    setezor::TForm1 Form1;
+    setezor::MainWindow Form1;
     Form1.show();
     QTimer::singleShot(0, &application, [] {
         std::cout << "shown" << std::endl;

@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName("org.example.setezor");
     QApplication::setDesktopFileName("org.example.setezor");
     application.setWindowIcon(setezor::applicationIcon());
-    setezor::TForm1 Form1;
+    setezor::MainWindow Form1;
     Form1.show();
     return application.exec();
 }

@@ -59,9 +59,9 @@ protected:
 
 } // namespace
 
-TForm1::TForm1(DesktopSeams seams, QWidget* parent)
+MainWindow::MainWindow(DesktopSeams seams, QWidget* parent)
     : QWidget(parent)
-    , ui(std::make_unique<Ui::TForm1>())
+    , ui(std::make_unique<Ui::MainWindow>())
     , seams_(std::move(seams))
 {
     setWindowFont(*this);
@@ -72,11 +72,11 @@ TForm1::TForm1(DesktopSeams seams, QWidget* parent)
     bindLinkLabels();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
 // Where designed, unless that would put part of the window off the screen
 // (a small screen, or a large scale factor).
-void TForm1::placeOnScreen()
+void MainWindow::placeOnScreen()
 {
     QRect placed(designedPosition, size());
     const QRect available = screen()->availableGeometry();
@@ -85,29 +85,29 @@ void TForm1::placeOnScreen()
     move(std::max(placed.left(), available.left()), std::max(placed.top(), available.top()));
 }
 
-void TForm1::applyDesign()
+void MainWindow::applyDesign()
 {
     placeOnScreen();
     // The extension stays exactly as typed, letter case too: no completion
     // while typing, and Enter does not swap the text for a list item that
     // matches it regardless of case. The list still opens with its items.
-    ui->ComboBox1->setCompleter(nullptr);
-    ui->ComboBox1->setDuplicatesEnabled(true);
-    ui->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ui->ComboBox1->setCurrentIndex(-1);
+    ui->extensionBox->setCompleter(nullptr);
+    ui->extensionBox->setDuplicatesEnabled(true);
+    ui->extensionBox->setInsertPolicy(QComboBox::NoInsert);
+    ui->extensionBox->setCurrentIndex(-1);
     auto* enterPresses = new EnterPressesButtons(this);
-    for (QPushButton* button : {ui->Button1, ui->Button2})
+    for (QPushButton* button : {ui->lookUpAddressButton, ui->checkDomainButton})
         button->installEventFilter(enterPresses);
 
     const QString homeSite = QString::fromStdString(seams_.links.homeSite);
-    ui->Label8->setText(homeSite);
-    ui->Label13->setText(homeSite);
-    ui->Label15->setText(QString::fromStdString(seams_.links.supportMail));
+    ui->homeSiteLink->setText(homeSite);
+    ui->aboutHomeSiteLink->setText(homeSite);
+    ui->supportMailLink->setText(QString::fromStdString(seams_.links.supportMail));
     // Row 1's name is a link, the others plain captions: both have a text property.
-    QWidget* const names[] = {ui->Label16, ui->Label17, ui->Label18, ui->Label19, ui->Label20,
-                              ui->Label21, ui->Label22, ui->Label23, ui->Label24};
-    LinkLabel* const goToSite[] = {ui->Label27, ui->Label36, ui->Label37, ui->Label38, ui->Label39,
-                                   ui->Label40, ui->Label41, ui->Label42, ui->Label43};
+    QWidget* const names[] = {ui->provider1NameLink, ui->provider2Name, ui->provider3Name, ui->provider4Name, ui->provider5Name,
+                              ui->provider6Name, ui->provider7Name, ui->provider8Name, ui->provider9Name};
+    LinkLabel* const goToSite[] = {ui->provider1SiteLink, ui->provider2SiteLink, ui->provider3SiteLink, ui->provider4SiteLink, ui->provider5SiteLink,
+                                   ui->provider6SiteLink, ui->provider7SiteLink, ui->provider8SiteLink, ui->provider9SiteLink};
     for (std::size_t row = 0; row < providers.size(); ++row) {
         const QString name = QString::fromUtf8(providers[row].name.data(), providers[row].name.size());
         names[row]->setProperty("text", name);
@@ -115,43 +115,74 @@ void TForm1::applyDesign()
     }
     // A page's captions are measured when it is shown: measuring text loads
     // its font, and the pages behind the first use fonts of their own.
-    sizeLabelsToCaptions(ui->PageControl1->currentWidget());
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this,
-            [this] { sizeLabelsToCaptions(ui->PageControl1->currentWidget()); });
+    sizeLabelsToCaptions(ui->pages->currentWidget());
+    connect(ui->pages, &QTabWidget::currentChanged, this,
+            [this] { sizeLabelsToCaptions(ui->pages->currentWidget()); });
 }
 
-void TForm1::bindHandlers()
+void MainWindow::bindHandlers()
 {
-    connect(ui->Button1, &QPushButton::clicked, this, [this] { runGuarded(&TForm1::Button1Click); });
-    connect(ui->Button2, &QPushButton::clicked, this, [this] { runGuarded(&TForm1::Button2Click); });
-    connect(ui->WebBrowser1, &ResultView::downloadComplete, this,
-            [this] { runGuarded(&TForm1::WebBrowser1DownloadComplete); });
-    connect(ui->WebBrowser1, &ResultView::linkClicked, this, &TForm1::openResultLink);
-    NMHTTP1.onSuccess = [this](ByteBuffer body) { NMHTTP1Success(std::move(body)); };
-    NMHTTP1.onFailure = [this](ByteBuffer body) { NMHTTP1Failure(std::move(body)); };
+    connect(ui->lookUpAddressButton, &QPushButton::clicked, this, [this] { runGuarded([this] { lookUpAddress(); }); });
+    connect(ui->checkDomainButton, &QPushButton::clicked, this, [this] { runGuarded([this] { checkDomain(); }); });
+    connect(ui->resultView, &ResultView::resultShown, this, [this] { runGuarded([this] { forgetShownResult(); }); });
+    connect(ui->resultView, &ResultView::linkClicked, this, &MainWindow::openResultLink);
 }
 
-void TForm1::runGuarded(Handler handler)
+std::vector<std::pair<LinkLabel*, std::string>> MainWindow::linkTargets() const
+{
+    const LinkTargets& links = seams_.links;
+    std::vector<std::pair<LinkLabel*, std::string>> targets = {
+        {ui->registrationLink, links.nameRegistration()},
+        {ui->booksLink, links.bookshopUrl},
+        {ui->homeSiteLink, links.homePage()},
+        {ui->aboutHomeSiteLink, links.homePage()},
+        {ui->supportMailLink, links.mailToSupport()},
+        {ui->provider1NameLink, links.redirector(providers[0], false)},
+    };
+    LinkLabel* const details[] = {ui->provider1DetailsLink, ui->provider2DetailsLink, ui->provider3DetailsLink,
+                                  ui->provider4DetailsLink, ui->provider5DetailsLink, ui->provider6DetailsLink,
+                                  ui->provider7DetailsLink, ui->provider8DetailsLink, ui->provider9DetailsLink};
+    LinkLabel* const sites[] = {ui->provider1SiteLink, ui->provider2SiteLink, ui->provider3SiteLink,
+                                ui->provider4SiteLink, ui->provider5SiteLink, ui->provider6SiteLink,
+                                ui->provider7SiteLink, ui->provider8SiteLink, ui->provider9SiteLink};
+    for (std::size_t row = 0; row < providers.size(); ++row) {
+        targets.emplace_back(details[row], links.providerDetails(providers[row]));
+        targets.emplace_back(sites[row], links.goToSite(providers[row]));
+    }
+    return targets;
+}
+
+void MainWindow::bindLinkLabels()
+{
+    for (auto& [label, target] : linkTargets())
+        connect(label, &LinkLabel::clicked, this, [this, url = QUrl(QString::fromStdString(target))] {
+            runGuarded([&] { seams_.openUrl(url); });
+        });
+}
+
+void MainWindow::runGuarded(const std::function<void()>& handler)
 {
     try {
-        (this->*handler)();
+        handler();
     } catch (const std::exception& error) {
         const std::string title = applicationTitle(QCoreApplication::applicationFilePath().toStdString());
         seams_.errorBox(this, QString::fromStdString(title), QString::fromStdString(errorBoxText(error.what())));
     }
 }
 
-void TForm1::Button1Click()
+void MainWindow::lookUpAddress()
 {
-    runLookup(ipLookup(seams_.services, ui->ipaddress->text().toStdString()));
+    runLookup(ipLookup(seams_.services, ui->addressEdit->text().toStdString()));
 }
 
-void TForm1::Button2Click()
+void MainWindow::checkDomain()
 {
-    runLookup(domainCheck(seams_.services, ui->domen->text().toStdString(), ui->ComboBox1->currentText().toStdString()));
+    runLookup(domainCheck(seams_.services, ui->nameEdit->text().toStdString(), ui->extensionBox->currentText().toStdString()));
 }
 
-void TForm1::runLookup(const LookupCommand& command)
+// The same steps for both lookups: the form to the service, the service's
+// answer (a failure page as well as a result) to the result page.
+void MainWindow::runLookup(const LookupCommand& command)
 {
     const std::string localAddress = seams_.localAddress();
     if (localAddress == "0.0.0.0" || localAddress == "127.0.0.1") {
@@ -160,26 +191,25 @@ void TForm1::runLookup(const LookupCommand& command)
     }
     preparePrivateDir(seams_.scratchDir);
     writeRequestFile(requestFile(), command.formBody);
-    postForm(command.formAddress);
-    ui->PageControl1->setCurrentIndex(1);
+    const ByteBuffer answer = postForm(command.formAddress);
+    ui->pages->setCurrentIndex(1);
     std::error_code ignored; // deletions are best-effort: a missing file is no error
     if (command.deletesRequestFile)
         std::filesystem::remove(requestFile(), ignored);
-    Memo1.setText(extractPreBlock(Memo1.text()));
-    Memo1.saveToFile(resultFile());
-    ui->WebBrowser1->Navigate(QString::fromStdString(resultFile().string()));
+    writeResultFile(resultFile(), extractPreBlock(answer.view()));
+    ui->resultView->showResultFile(QString::fromStdString(resultFile().string()));
     if (command.deletesHeaderFile)
-        std::filesystem::remove(NMHTTP1.headerFile, ignored);
+        std::filesystem::remove(formPoster.headerFile, ignored);
 }
 
 // Where nothing listens at the window's own gateway, the window starts it
 // and posts again; any other service's failure stands.
-void TForm1::postForm(const std::string& formAddress)
+ByteBuffer MainWindow::postForm(const std::string& formAddress)
 {
     if (startingGateway_)
         throw std::runtime_error("Already connected");
     try {
-        NMHTTP1.post(formAddress, requestFile());
+        return formPoster.post(formAddress, requestFile()).body;
     } catch (const ConnectionRefused&) {
         if (!seams_.ownGateway.serves(formAddress))
             throw;
@@ -188,27 +218,17 @@ void TForm1::postForm(const std::string& formAddress)
             ~Starting() { flag = false; }
         } starting{startingGateway_ = true};
         startOwnGateway(seams_.ownGateway);
-        NMHTTP1.post(formAddress, requestFile());
+        return formPoster.post(formAddress, requestFile()).body;
     }
 }
 
-void TForm1::NMHTTP1Success(ByteBuffer body)
-{
-    Memo1.setText(std::move(body));
-}
-
-void TForm1::NMHTTP1Failure(ByteBuffer body)
-{
-    Memo1.setText(std::move(body));
-}
-
-void TForm1::WebBrowser1DownloadComplete()
+void MainWindow::forgetShownResult()
 {
     std::error_code ignored;
     std::filesystem::remove(resultFile(), ignored);
 }
 
-void TForm1::openResultLink(const QUrl& url)
+void MainWindow::openResultLink(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme == "http" || scheme == "https")
@@ -221,11 +241,6 @@ void TForm1::openResultLink(const QUrl& url)
         address.setPath(url.path());
         seams_.openUrl(address);
     }
-}
-
-void TForm1::openTarget(const std::string& target)
-{
-    seams_.openUrl(QUrl(QString::fromStdString(target)));
 }
 
 } // namespace setezor

@@ -10,9 +10,9 @@ namespace setezor {
 inline constexpr int maxResultNesting = 8;
 inline constexpr std::size_t maxResultElements = 2000;
 // Lines longer than this are broken (whois lines are a hundred bytes or so);
-// a tab counts as the 8 columns it takes.
+// a tab counts as the width it takes (a tab stop is 80 pixels, some 16 letters).
 inline constexpr std::size_t maxResultLineBytes = 2048;
-inline constexpr std::size_t tabColumns = 8;
+inline constexpr std::size_t tabColumns = 16;
 // Lines shown at most (whois answers have a few hundred): laying out a line
 // takes about ten microseconds, and more would freeze the window.
 inline constexpr std::size_t maxResultLines = 10000;

@@ -50,7 +50,7 @@ ResultView::ResultView(QWidget* parent)
     connect(this, &QTextBrowser::anchorClicked, this, &ResultView::linkClicked);
 }
 
-void ResultView::Navigate(const QString& path)
+void ResultView::showResultFile(const QString& path)
 {
     QTimer::singleShot(0, this, [this, path] { showFile(path); });
 }
@@ -75,7 +75,7 @@ void ResultView::showFile(const QString& path)
     if (tooLarge)
         notes += cutResultNote(file.size());
     setHtml(QString::fromStdString(shown.html) + notes);
-    emit downloadComplete();
+    emit resultShown();
 }
 
 QVariant ResultView::loadResource(int, const QUrl&)

@@ -17,8 +17,8 @@ public:
     explicit ResultView(QWidget* parent = nullptr);
 
     // Returns at once; the file is read and shown on a later turn of the
-    // event loop, and then downloadComplete is emitted.
-    void Navigate(const QString& path);
+    // event loop, and then resultShown is emitted.
+    void showResultFile(const QString& path);
 
     // Laying out text takes about 0.1 s a megabyte: beyond this the view shows
     // the beginning and says how much there was, rather than freeze.
@@ -28,7 +28,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 signals:
-    void downloadComplete();
+    void resultShown();
     void linkClicked(const QUrl& url);
 
 private:

@@ -58,7 +58,7 @@ private:
 
 } // namespace
 
-void FormPoster::post(const std::string& formAddress, const std::string& requestFile)
+FormAnswer FormPoster::post(const std::string& formAddress, const std::string& requestFile)
 {
     const BusyScope busy(busy_);
     const std::string content = readRequestFile(requestFile);
@@ -78,18 +78,12 @@ void FormPoster::post(const std::string& formAddress, const std::string& request
         ResponseParser& answer =
             exchange.run(to, buildRequestHead(to, content.size(), cookies_.cookieFor(to)) + content);
         cookies_.remember(answer.status(), to, answer.setCookie());
-        switch (outcomeOf(answer.status(), answer.location())) {
-        case Outcome::Success:
-            onSuccess(std::move(answer.body()));
-            return;
-        case Outcome::Failure:
-            onFailure(std::move(answer.body()));
-            return;
-        case Outcome::Follow:
-            if (redirects == maxRedirects)
-                throw std::runtime_error("Too many redirects");
-            to = followLocation(to, *answer.location());
-        }
+        const Outcome outcome = outcomeOf(answer.status(), answer.location());
+        if (outcome != Outcome::Follow)
+            return {outcome, std::move(answer.body())};
+        if (redirects == maxRedirects)
+            throw std::runtime_error("Too many redirects");
+        to = followLocation(to, *answer.location());
     }
 }
 

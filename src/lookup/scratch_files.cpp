@@ -91,4 +91,14 @@ void writeRequestFile(const std::filesystem::path& file, std::string_view conten
         throw std::runtime_error(ioErrorMessage(failure->error));
 }
 
+void writeResultFile(const std::filesystem::path& file, std::string_view content)
+{
+    const auto failure = replaceFileContent(file, content);
+    if (!failure)
+        return;
+    if (failure->step == WriteStep::Open)
+        throw std::runtime_error("Cannot create file " + file.string());
+    throw std::runtime_error("Stream write error");
+}
+
 } // namespace setezor

@@ -32,4 +32,8 @@ std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file
 // Writes the request file; any failure throws with ioErrorMessage's text.
 void writeRequestFile(const std::filesystem::path& file, std::string_view content);
 
+// Writes the result file, every byte of `content` and nothing more; throws
+// "Cannot create file <name>" or "Stream write error".
+void writeResultFile(const std::filesystem::path& file, std::string_view content);
+
 } // namespace setezor

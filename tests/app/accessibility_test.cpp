@@ -25,7 +25,11 @@ protected:
 
 TEST_F(AccessibilityTest, EveryControlHasAnAccessibleName)
 {
-    const QRegularExpression ours("^(Label\\d+|Button\\d|GroupBox\\d|Edit1|ComboBox1|ipaddress|domen|WebBrowser1)$");
+    const QRegularExpression ours(
+        "^(addressCaption|addressExample|nameCaption|nameExample|registrationPrompt|registrationLink|registrationHurry|"
+        "booksPrompt|booksLink|hostingPrompt|homeSiteLink|productTitle|freeNotice|moreInfoNotice|aboutHomeSiteLink|"
+        "supportNotice|supportMailLink|provider\\d(Name|NameLink|DetailsLink|SiteLink)|lookUpAddressButton|"
+        "checkDomainButton|addressGroup|domainGroup|dotEdit|extensionBox|addressEdit|nameEdit|resultView)$");
     int controls = 0;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (!ours.match(widget->objectName()).hasMatch())
@@ -36,24 +40,22 @@ TEST_F(AccessibilityTest, EveryControlHasAnAccessibleName)
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->objectName().toStdString();
     }
     EXPECT_EQ(controls, 53);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QWidget>("ipaddress"))->text(QAccessible::Name), "Адрес:");
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QWidget>("domen"))->text(QAccessible::Name), "Имя:");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QWidget>("addressEdit"))->text(QAccessible::Name), "Адрес:");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QWidget>("nameEdit"))->text(QAccessible::Name), "Имя:");
 }
 
 TEST_F(AccessibilityTest, TabWalksEachPageInItsOrder)
 {
-    QStringList providers = {"Label16"};
-    const int details[] = {26, 28, 29, 30, 31, 32, 33, 34, 35};
-    const int goToSite[] = {27, 36, 37, 38, 39, 40, 41, 42, 43};
-    for (int row = 0; row < 9; ++row)
-        providers << QString("Label%1").arg(details[row]) << QString("Label%1").arg(goToSite[row]);
+    QStringList providers = {"provider1NameLink"};
+    for (int row = 1; row <= 9; ++row)
+        providers << QString("provider%1DetailsLink").arg(row) << QString("provider%1SiteLink").arg(row);
     const QStringList pages[] = {
-        {"ipaddress", "Button1", "domen", "Button2", "ComboBox1", "Edit1", "Label5", "Label45", "Label8"},
-        {"WebBrowser1"},
-        {"Label13", "Label15"},
+        {"addressEdit", "lookUpAddressButton", "nameEdit", "checkDomainButton", "extensionBox", "dotEdit", "registrationLink", "booksLink", "homeSiteLink"},
+        {"resultView"},
+        {"aboutHomeSiteLink", "supportMailLink"},
         providers,
     };
-    auto* pageControl = child<QTabWidget>("PageControl1");
+    auto* pageControl = child<QTabWidget>("pages");
     for (int page = 0; page < 4; ++page) {
         pageControl->setCurrentIndex(page);
         const QStringList& expected = pages[page];
@@ -71,11 +73,11 @@ TEST_F(AccessibilityTest, TabWalksEachPageInItsOrder)
 
 TEST_F(AccessibilityTest, LinkLabelsOpenWithEnterAndSpace)
 {
-    child<QTabWidget>("PageControl1")->setCurrentIndex(3);
-    child<QWidget>("Label27")->setFocus(Qt::TabFocusReason);
+    child<QTabWidget>("pages")->setCurrentIndex(3);
+    child<QWidget>("provider1SiteLink")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    child<QTabWidget>("PageControl1")->setCurrentIndex(0);
-    child<QWidget>("Label5")->setFocus(Qt::TabFocusReason);
+    child<QTabWidget>("pages")->setCurrentIndex(0);
+    child<QWidget>("registrationLink")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
 
@@ -86,7 +88,7 @@ TEST_F(AccessibilityTest, LinkLabelsOpenWithEnterAndSpace)
 
 TEST_F(AccessibilityTest, FocusedLinkShowsTheFocusColourAndReadsAsALink)
 {
-    QWidget* link = child<QWidget>("Label5");
+    QWidget* link = child<QWidget>("registrationLink");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
     EXPECT_EQ(accessible->role(), QAccessible::Link);
     EXPECT_EQ(accessible->text(QAccessible::Name), "ЗДЕСЬ");

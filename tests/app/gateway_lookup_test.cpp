@@ -27,14 +27,14 @@ TEST_F(GatewayLookupTest, IpLookupShowsTheWhoisAnswer)
     LoopbackServer ripe(whoisAnswerWith("inetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC <ncc>\n"));
     gateway.route("whois.ripe.net", ripe.port());
     makeForm(gateway.url());
-    child<QLineEdit>("ipaddress")->setText("193.0.6.139");
+    child<QLineEdit>("addressEdit")->setText("193.0.6.139");
 
-    click("Button1");
+    click("lookUpAddressButton");
     waitForResultShown();
 
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(ripe.requests(), std::vector<std::string>{"--charset UTF-8 193.0.6.139\r\n"});
-    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText().toStdString(),
+    EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText().toStdString(),
               "% Ответ сервера whois.ripe.net:\ninetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC <ncc>\n");
 }
 
@@ -43,15 +43,15 @@ TEST_F(GatewayLookupTest, DomainCheckOfACyrillicNameSaysWhetherItIsFree)
     LoopbackServer tcinet(whoisAnswerWith("No entries found for the selected source(s).\n"));
     gateway.route("whois.tcinet.ru", tcinet.port());
     makeForm(gateway.url());
-    child<QLineEdit>("domen")->setText("пример");
-    child<QComboBox>("ComboBox1")->setEditText("рф");
+    child<QLineEdit>("nameEdit")->setText("пример");
+    child<QComboBox>("extensionBox")->setEditText("рф");
 
-    click("Button2");
+    click("checkDomainButton");
     waitForResultShown();
 
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(tcinet.requests(), std::vector<std::string>{"xn--e1afmkfd.xn--p1ai\r\n"});
-    EXPECT_TRUE(child<QTextBrowser>("WebBrowser1")->toPlainText().startsWith("Домен пример.рф свободен"));
+    EXPECT_TRUE(child<QTextBrowser>("resultView")->toPlainText().startsWith("Домен пример.рф свободен"));
 }
 
 } // namespace

@@ -79,23 +79,23 @@ TEST_F(HostileInputTest, AnyTypedTextGivesAWellFormedForm)
     makeForm(&server);
     int posts = 0;
     for (const QString& paste : pastes) {
-        for (const char* box : {"ipaddress", "domen", "ComboBox1"}) {
-            child<QLineEdit>("ipaddress")->clear();
-            child<QLineEdit>("domen")->clear();
-            child<QComboBox>("ComboBox1")->setEditText({});
+        for (const char* box : {"addressEdit", "nameEdit", "extensionBox"}) {
+            child<QLineEdit>("addressEdit")->clear();
+            child<QLineEdit>("nameEdit")->clear();
+            child<QComboBox>("extensionBox")->setEditText({});
             QApplication::clipboard()->setText(paste);
-            QLineEdit* edit = std::string(box) == "ComboBox1" ? child<QComboBox>(box)->lineEdit() : child<QLineEdit>(box);
+            QLineEdit* edit = std::string(box) == "extensionBox" ? child<QComboBox>(box)->lineEdit() : child<QLineEdit>(box);
             edit->paste();
             EXPECT_FALSE(edit->text().isEmpty()) << box;
             testing::EventLoopWatch watch;
 
-            click(std::string(box) == "ipaddress" ? "Button1" : "Button2");
+            click(std::string(box) == "addressEdit" ? "lookUpAddressButton" : "checkDomainButton");
             waitForResultShown();
 
             EXPECT_TRUE(boxes.empty()) << box;
             ASSERT_EQ(server.requests().size(), static_cast<std::size_t>(++posts));
             const std::string body = bodyOf(server.requests().back());
-            if (std::string(box) == "ipaddress")
+            if (std::string(box) == "addressEdit")
                 EXPECT_TRUE(body.starts_with("Host=whois.ripe.net&") && isWellFormedForm(body, "Host", "Whois")) << box;
             else
                 EXPECT_TRUE(isWellFormedForm(body, "domain", "ext")) << box;
@@ -112,19 +112,19 @@ TEST_F(HostileInputTest, PlantedLinksAreNeverWrittenThrough)
     writeFile("victim", "keep me");
 
     fs::create_symlink(workingDir.path() / "victim", form->requestFile());
-    click("Button2");
+    click("checkDomainButton");
     fs::remove(form->requestFile());
     fs::create_symlink(workingDir.path() / "victim", form->resultFile());
-    click("Button2");
+    click("checkDomainButton");
     fs::remove(form->resultFile());
     // The header file, in the current directory: a link to the victim, then a
     // pipe nobody reads, which would block the window for good if opened.
     fs::remove("Head.txt");
     fs::create_symlink(workingDir.path() / "victim", "Head.txt");
-    click("Button2");
+    click("checkDomainButton");
     fs::remove("Head.txt");
     ASSERT_EQ(mkfifo("Head.txt", 0600), 0);
-    click("Button2");
+    click("checkDomainButton");
 
     const std::string headerFileError = "error|" + applicationTitle() + "|Cannot create file Head.txt.";
     EXPECT_EQ(boxes, (std::vector<std::string>{
@@ -145,7 +145,7 @@ TEST_F(HostileInputTest, ScratchDirOfAnotherUserIsRefused)
     fs::permissions(scratchDir, fs::perms::owner_all, fs::perm_options::replace);
     ASSERT_EQ(chown(scratchDir.c_str(), 65534, 65534), 0);
 
-    click("Button2");
+    click("checkDomainButton");
 
     EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|The scratch directory "
                                               + scratchDir.string()
@@ -187,12 +187,12 @@ TEST_F(HostileInputTest, FullDiskSaysSo)
 
     // Room for the form, not for the 64 KiB block.
     writeFile(scratchDir / "filler", std::string(8 * 1024, 'f'));
-    click("Button2");
+    click("checkDomainButton");
     // No room at all.
     fs::remove(form->requestFile());
     fs::remove(form->resultFile());
     writeFile(scratchDir / "filler2", std::string(16 * 1024, 'f'));
-    click("Button2");
+    click("checkDomainButton");
 
     EXPECT_EQ(boxes, (std::vector<std::string>{"error|" + applicationTitle() + "|Stream write error.",
                                                "error|" + applicationTitle() + "|Disk full."}));

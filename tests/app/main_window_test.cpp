@@ -37,21 +37,20 @@ TEST_F(LookupTest, IpLookupShowsTheBlockAndCleansUp)
     const std::string block = "<PRE>inetnum: 192.0.2.0 - 192.0.2.255\r\nnetname: \0TEST\r\n</PRE>"s;
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\nServer: test\r\n\r\n<html><body>" + block + "</body></html>"));
     makeForm(&server);
-    child<QLineEdit>("ipaddress")->setText("192.0.2.1");
+    child<QLineEdit>("addressEdit")->setText("192.0.2.1");
 
-    click("Button1");
+    click("lookUpAddressButton");
 
     ASSERT_EQ(server.requests().size(), 1U);
     EXPECT_EQ(requestLineOf(server.requests()[0]), "POST /nic/whois/whois.cgi HTTP/1.0");
     EXPECT_EQ(bodyOf(server.requests()[0]), "Host=whois.ripe.net&Whois=192.0.2.1");
-    EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1);
-    EXPECT_EQ(form->Memo1.text(), block);
+    EXPECT_EQ(child<QTabWidget>("pages")->currentIndex(), 1);
     EXPECT_EQ(readFile(form->resultFile()), block);
     EXPECT_FALSE(fs::exists(form->requestFile()));
     EXPECT_FALSE(fs::exists("Head.txt"));
 
     waitForResultShown();
-    EXPECT_TRUE(child<QTextBrowser>("WebBrowser1")->toPlainText().contains("netname: "));
+    EXPECT_TRUE(child<QTextBrowser>("resultView")->toPlainText().contains("netname: "));
     EXPECT_FALSE(fs::exists(form->resultFile()));
     EXPECT_TRUE(boxes.empty());
 }
@@ -60,10 +59,10 @@ TEST_F(LookupTest, DomainCheckLeavesRequestAndHeaderFiles)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<p>before</p><pre>Domain example.co.uk is free</pre>"));
     makeForm(&server);
-    child<QLineEdit>("domen")->setText("example");
-    child<QComboBox>("ComboBox1")->setCurrentIndex(32);
+    child<QLineEdit>("nameEdit")->setText("example");
+    child<QComboBox>("extensionBox")->setCurrentIndex(32);
 
-    click("Button2");
+    click("checkDomainButton");
 
     ASSERT_EQ(server.requests().size(), 1U);
     EXPECT_EQ(requestLineOf(server.requests()[0]), "POST /tools/whois/check.php HTTP/1.0");
@@ -71,43 +70,43 @@ TEST_F(LookupTest, DomainCheckLeavesRequestAndHeaderFiles)
     EXPECT_EQ(readFile(form->requestFile()), "domain=example&ext=co.uk");
     EXPECT_EQ(readFile("Head.txt"), "HTTP/1.0 200 OK\r\n\r\n");
     waitForResultShown();
-    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "Domain example.co.uk is free");
+    EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "Domain example.co.uk is free");
 }
 
 TEST_F(LookupTest, TypedExtensionIsPostedExactlyAsTyped)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>checked</pre>"));
     makeForm(&server);
-    child<QLineEdit>("domen")->setText("example");
+    child<QLineEdit>("nameEdit")->setText("example");
     const struct {
         const char* typed;
         Qt::Key leaveWith; // Key_unknown: the mouse, on the button
     } cases[] = {{"co", Qt::Key_unknown}, {"ne", Qt::Key_Tab}, {"RU", Qt::Key_Return}, {"Com.Ru", Qt::Key_Tab}};
     for (const auto& c : cases) {
-        QLineEdit* box = child<QComboBox>("ComboBox1")->lineEdit();
+        QLineEdit* box = child<QComboBox>("extensionBox")->lineEdit();
         box->clear();
         box->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(box, c.typed);
         if (c.leaveWith != Qt::Key_unknown)
             QTest::keyClick(box, c.leaveWith);
-        click("Button2");
+        click("checkDomainButton");
         EXPECT_EQ(bodyOf(server.requests().back()), "domain=example&ext="s + c.typed) << c.typed;
     }
     EXPECT_EQ(server.requests().size(), std::size(cases));
     // The list still offers every extension when it is opened.
-    EXPECT_EQ(child<QComboBox>("ComboBox1")->count(), 33);
+    EXPECT_EQ(child<QComboBox>("extensionBox")->count(), 33);
 }
 
 TEST_F(LookupTest, EnterOnAFocusedButtonPressesIt)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>pressed</pre>"));
     makeForm(&server);
-    child<QLineEdit>("ipaddress")->setText("192.0.2.1");
-    child<QLineEdit>("domen")->setText("example");
-    QTest::keyClick(child<QLineEdit>("domen"), Qt::Key_Return);
+    child<QLineEdit>("addressEdit")->setText("192.0.2.1");
+    child<QLineEdit>("nameEdit")->setText("example");
+    QTest::keyClick(child<QLineEdit>("nameEdit"), Qt::Key_Return);
     EXPECT_EQ(server.requests().size(), 0U) << "Enter in an input box starts nothing";
 
-    for (const auto& [button, key] : {std::pair{"Button1", Qt::Key_Return}, std::pair{"Button2", Qt::Key_Enter}}) {
+    for (const auto& [button, key] : {std::pair{"lookUpAddressButton", Qt::Key_Return}, std::pair{"checkDomainButton", Qt::Key_Enter}}) {
         child<QWidget>(button)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(child<QWidget>(button), key);
     }
@@ -119,7 +118,7 @@ TEST_F(LookupTest, EnterOnAFocusedButtonPressesIt)
 TEST_F(LookupTest, QtsOwnWordsAreRussian)
 {
     makeForm(nullptr);
-    const std::unique_ptr<QMenu> menu(child<QLineEdit>("ipaddress")->createStandardContextMenu());
+    const std::unique_ptr<QMenu> menu(child<QLineEdit>("addressEdit")->createStandardContextMenu());
     QStringList words;
     for (const QAction* action : menu->actions())
         words << action->text().remove('&').section('\t', 0, 0);
@@ -131,33 +130,33 @@ TEST_F(LookupTest, ErrorPageIsShownLikeAnyOther)
 {
     LoopbackServer server(answerWith("HTTP/1.0 404 Not Found\r\n\r\n<pre>no such form</pre>"));
     makeForm(&server);
-    click("Button2");
+    click("checkDomainButton");
     waitForResultShown();
-    EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1);
-    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "no such form");
+    EXPECT_EQ(child<QTabWidget>("pages")->currentIndex(), 1);
+    EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "no such form");
 }
 
 TEST_F(LookupTest, AnswerWithoutBlockShowsAnEmptyPage)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre class=\"x\">not a block</pre>"));
     makeForm(&server);
-    click("Button2");
+    click("checkDomainButton");
     EXPECT_EQ(fs::file_size(form->resultFile()), 0U);
     waitForResultShown();
-    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "");
+    EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "");
 }
 
 TEST_F(LookupTest, WithoutConnectionOnlyWarns)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>x</pre>"));
     for (const char* local : {"0.0.0.0", "127.0.0.1"}) {
-        for (const char* button : {"Button1", "Button2"}) {
+        for (const char* button : {"lookUpAddressButton", "checkDomainButton"}) {
             localAddress = local;
             makeForm(&server);
             boxes.clear();
             click(button);
             EXPECT_EQ(boxes, std::vector<std::string>{"warning|Ошибка|Отсутствует подключение к интернету"});
-            EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 0);
+            EXPECT_EQ(child<QTabWidget>("pages")->currentIndex(), 0);
             EXPECT_FALSE(fs::exists(scratchDir));
             EXPECT_FALSE(fs::exists("Head.txt"));
         }
@@ -168,9 +167,9 @@ TEST_F(LookupTest, WithoutConnectionOnlyWarns)
 TEST_F(LookupTest, RefusedConnectionEndsInTheErrorBox)
 {
     makeForm(nullptr);
-    click("Button1");
+    click("lookUpAddressButton");
     EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Connection Failed."});
-    EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(child<QTabWidget>("pages")->currentIndex(), 0);
     EXPECT_TRUE(fs::exists(form->requestFile()));
 }
 
@@ -182,12 +181,12 @@ TEST_F(LookupTest, UnwritableScratchFilesEndInTheErrorBox)
     fs::permissions(scratchDir, fs::perms::owner_all, fs::perm_options::replace);
 
     fs::create_directory(form->requestFile());
-    click("Button2");
+    click("checkDomainButton");
     fs::remove(form->requestFile());
     fs::create_directory(form->resultFile());
-    click("Button2");
+    click("checkDomainButton");
     fs::permissions(scratchDir, fs::perms::owner_all | fs::perms::others_all, fs::perm_options::replace);
-    click("Button2");
+    click("checkDomainButton");
 
     const std::string title = applicationTitle();
     EXPECT_EQ(boxes, (std::vector<std::string>{
@@ -207,22 +206,22 @@ TEST_F(LookupTest, SecondClickDuringALookupIsRefused)
         connection.trickle(answer, 10ms);
     });
     makeForm(&server);
-    child<QLineEdit>("ipaddress")->setText("192.0.2.1");
-    QTimer::singleShot(60ms, [&] { click("Button2"); });
+    child<QLineEdit>("addressEdit")->setText("192.0.2.1");
+    QTimer::singleShot(60ms, [&] { click("checkDomainButton"); });
 
-    click("Button1");
+    click("lookUpAddressButton");
 
     EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Already connected."});
     ASSERT_EQ(server.requests().size(), 1U);
     EXPECT_EQ(bodyOf(server.requests()[0]), "Host=whois.ripe.net&Whois=192.0.2.1");
     waitForResultShown();
-    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "first");
+    EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "first");
 }
 
 TEST_F(LookupTest, ResultLinksOpenOnlyWebAndMailAddresses)
 {
     makeForm(nullptr);
-    auto* view = child<QTextBrowser>("WebBrowser1");
+    auto* view = child<QTextBrowser>("resultView");
     for (const char* link : {"http://a.example/", "https://b.example/x?q=1", "mailto:c@d.example", "file:///etc/passwd",
                              "javascript:alert(1)", "relative/page.html", "mailto:x@example.org?attach=/etc/passwd",
                              "MAILTO:y@example.org?body=hi&attachment=%2Fetc%2Fshadow#f"})
@@ -237,11 +236,11 @@ TEST_F(LookupTest, ResultLinksOpenOnlyWebAndMailAddresses)
 TEST_F(LookupTest, ResultFileIsShownAsUtf8OrWindows1251)
 {
     makeForm(nullptr);
-    auto* view = child<ResultView>("WebBrowser1");
+    auto* view = child<ResultView>("resultView");
     fs::create_directory(scratchDir);
     for (const std::string& bytes : {std::string("<pre>Привет</pre>"), std::string("<pre>\xcf\xf0\xe8\xe2\xe5\xf2</pre>")}) {
         writeFile(form->resultFile(), bytes);
-        view->Navigate(QString::fromStdString(form->resultFile().string()));
+        view->showResultFile(QString::fromStdString(form->resultFile().string()));
         EXPECT_TRUE(fs::exists(form->resultFile())) << "shown on a later turn of the event loop";
         waitForResultShown();
         EXPECT_EQ(view->toPlainText(), "Привет");
@@ -251,7 +250,7 @@ TEST_F(LookupTest, ResultFileIsShownAsUtf8OrWindows1251)
 TEST_F(LookupTest, HugeResultShowsItsBeginningWithoutFreezing)
 {
     makeForm(nullptr);
-    auto* view = child<ResultView>("WebBrowser1");
+    auto* view = child<ResultView>("resultView");
     fs::create_directory(scratchDir);
     std::string huge = "<pre>";
     while (huge.size() < 3 * 1024 * 1024)
@@ -259,7 +258,7 @@ TEST_F(LookupTest, HugeResultShowsItsBeginningWithoutFreezing)
     writeFile(form->resultFile(), huge + "</pre>");
     testing::EventLoopWatch watch;
 
-    view->Navigate(QString::fromStdString(form->resultFile().string()));
+    view->showResultFile(QString::fromStdString(form->resultFile().string()));
     waitForResultShown();
 
     const QString shown = view->toPlainText();

@@ -49,11 +49,11 @@ protected:
     // A domain check the gateway answers by itself, without the internet.
     void checkAnInfoName()
     {
-        child<QLineEdit>("domen")->setText("example");
-        child<QComboBox>("ComboBox1")->setEditText("info");
-        click("Button2");
+        child<QLineEdit>("nameEdit")->setText("example");
+        child<QComboBox>("extensionBox")->setEditText("info");
+        click("checkDomainButton");
     }
-    std::string shown() { return child<QTextBrowser>("WebBrowser1")->toPlainText().toStdString(); }
+    std::string shown() { return child<QTextBrowser>("resultView")->toPlainText().toStdString(); }
 
     std::uint16_t port = 0;
     std::string address;

@@ -90,8 +90,8 @@ TEST(SafeResultHtml, LinesBeyondTheBoundAreCountedNotShown)
         {repeated("<br>", 15000), 15000, true},
         {"x" + repeated("\n", static_cast<int>(maxResultLines)) + "y", maxResultLines + 1, true},
         {repeated("x\n", static_cast<int>(maxResultLines)), maxResultLines, false},
-        // Tabs take their width: 256 of them fill a line.
-        {"<pre>" + std::string(256 * 100, '\t') + "</pre>", 100, false},
+        // Tabs take their width.
+        {"<pre>" + std::string(maxResultLineBytes / tabColumns * 100, '\t') + "</pre>", 100, false},
     };
     for (const auto& c : cases) {
         const SafeResult shown = safeResultHtml(c.html);

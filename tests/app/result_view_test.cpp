@@ -55,12 +55,12 @@ protected:
         view.show();
     }
 
-    // Shown through Navigate, as a lookup shows it.
+    // Shown through showResultFile, as a lookup shows it.
     void show(const std::string& block)
     {
         writeFile(resultFile, block);
-        QSignalSpy shown(&view, &ResultView::downloadComplete);
-        view.Navigate(QString::fromStdString(resultFile));
+        QSignalSpy shown(&view, &ResultView::resultShown);
+        view.showResultFile(QString::fromStdString(resultFile));
         ASSERT_TRUE(shown.wait(20000));
     }
 
@@ -137,7 +137,7 @@ TEST_F(ResultViewTest, ManyLinesEndInANoteAndTheFileStaysWhole)
         EXPECT_LE(view.document()->blockCount(), static_cast<int>(maxResultLines) + 3);
         EXPECT_EQ(testing::readFile(resultFile), c.block);
     }
-    // As many lines as are shown, or a megabyte of tabs (256 to a line): no note.
+    // As many lines as are shown, or a megabyte of tabs (128 to a line): no note.
     for (const std::string& block : {"<pre>" + repeated("x\n", maxResultLines) + "</pre>", "<pre>" + repeated("\t", 1000000) + "</pre>"}) {
         show(block);
         EXPECT_FALSE(view.toPlainText().contains("Показаны"));

@@ -21,7 +21,7 @@ protected:
     // Captions are measured when their page is shown.
     void showEveryPage()
     {
-        auto* pages = child<QTabWidget>("PageControl1");
+        auto* pages = child<QTabWidget>("pages");
         for (int page = pages->count() - 1; page >= 0; --page)
             pages->setCurrentIndex(page);
     }
@@ -32,31 +32,30 @@ TEST_F(WindowDesignTest, StartsAsDesigned)
     EXPECT_EQ(form->windowTitle(), "Сетезор");
     EXPECT_EQ(form->size(), QSize(536, 348));
     // Placed where designed, not centred; the offscreen platform ignores the place once shown.
-    EXPECT_EQ(TForm1().pos(), QPoint(196, 106));
+    EXPECT_EQ(MainWindow().pos(), QPoint(196, 106));
 
-    auto* pages = child<QTabWidget>("PageControl1");
+    auto* pages = child<QTabWidget>("pages");
     ASSERT_EQ(pages->count(), 4);
     const char* const captions[] = {"Параметры", "Результат", "О программе", "Лучшие хостинги"};
-    const char* const names[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"};
+    const char* const names[] = {"lookupPage", "resultPage", "aboutPage", "providersPage"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(pages->tabText(i), captions[i]);
         EXPECT_EQ(pages->widget(i)->objectName(), names[i]);
     }
     EXPECT_EQ(pages->currentIndex(), 0);
-    EXPECT_EQ(child<QTextBrowser>("WebBrowser1")->toPlainText(), "");
-    EXPECT_EQ(form->Memo1.text(), "Memo1\r\n");
+    EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "");
 
-    EXPECT_EQ(child<QLineEdit>("ipaddress")->text(), "");
-    EXPECT_EQ(child<QLineEdit>("domen")->text(), "");
-    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), ".");
-    EXPECT_TRUE(child<QLineEdit>("Edit1")->isReadOnly());
-    for (const char* button : {"Button1", "Button2"}) {
+    EXPECT_EQ(child<QLineEdit>("addressEdit")->text(), "");
+    EXPECT_EQ(child<QLineEdit>("nameEdit")->text(), "");
+    EXPECT_EQ(child<QLineEdit>("dotEdit")->text(), ".");
+    EXPECT_TRUE(child<QLineEdit>("dotEdit")->isReadOnly());
+    for (const char* button : {"lookUpAddressButton", "checkDomainButton"}) {
         EXPECT_EQ(child<QPushButton>(button)->text(), "Получить информацию");
         EXPECT_FALSE(child<QPushButton>(button)->autoDefault());
         EXPECT_FALSE(child<QPushButton>(button)->isDefault());
     }
 
-    auto* extensions = child<QComboBox>("ComboBox1");
+    auto* extensions = child<QComboBox>("extensionBox");
     const QStringList expected = {"ru", "com.ru", "pp.ru", "org.ru", "net.ru", "msk.ru", "spb.ru", "com", "net",
                                   "org", "info", "biz", "edu", "at", "ca", "cc", "de", "cx", "fr", "co.il", "is",
                                   "it", "lt", "nu", "no", "pl", "pt", "se", "st", "to", "sh", "kz", "co.uk"};
@@ -75,9 +74,9 @@ TEST_F(WindowDesignTest, ControlsStandWhereDesigned)
         const char* name;
         QRect designed;
     } controls[] = {
-        {"GroupBox1", {40, 32, 193, 121}}, {"ipaddress", {56, 32, 121, 21}}, {"Button1", {17, 80, 161, 25}},
-        {"GroupBox2", {264, 32, 241, 121}}, {"domen", {40, 32, 121, 21}},   {"Edit1", {160, 32, 9, 21}},
-        {"ComboBox1", {168, 32, 65, 21}},   {"Button2", {40, 80, 153, 25}},
+        {"addressGroup", {40, 32, 193, 121}}, {"addressEdit", {56, 32, 121, 21}}, {"lookUpAddressButton", {17, 80, 161, 25}},
+        {"domainGroup", {264, 32, 241, 121}}, {"nameEdit", {40, 32, 121, 21}},   {"dotEdit", {160, 32, 9, 21}},
+        {"extensionBox", {168, 32, 65, 21}},   {"checkDomainButton", {40, 80, 153, 25}},
     };
     for (const auto& control : controls)
         EXPECT_EQ(child<QWidget>(control.name)->geometry(), control.designed) << control.name;
@@ -93,12 +92,12 @@ TEST_F(WindowDesignTest, EveryCaptionFitsItsDesignedSize)
         QRect designed;
         bool centred = false;
     } labels[] = {
-        {"Label1", {16, 32, 34, 13}},   {"Label7", {40, 56, 115, 13}},   {"Label2", {8, 32, 25, 13}},
-        {"Label9", {68, 56, 97, 13}},   {"Label4", {40, 176, 187, 13}},  {"Label5", {232, 176, 37, 13}},
-        {"Label6", {272, 176, 207, 13}}, {"Label44", {48, 200, 343, 13}}, {"Label45", {392, 200, 37, 13}},
-        {"Label3", {56, 224, 401, 26}}, {"Label8", {192, 264, 115, 16}}, {"Label10", {200, 40, 122, 20}, true},
-        {"Label11", {168, 88, 165, 13}, true}, {"Label12", {104, 120, 308, 26}}, {"Label13", {208, 160, 115, 16}},
-        {"Label14", {72, 216, 405, 13}}, {"Label15", {192, 240, 156, 16}}, {"Label26", {184, 40, 83, 16}},
+        {"addressCaption", {16, 32, 34, 13}},   {"addressExample", {40, 56, 115, 13}},   {"nameCaption", {8, 32, 25, 13}},
+        {"nameExample", {68, 56, 97, 13}},   {"registrationPrompt", {40, 176, 187, 13}},  {"registrationLink", {232, 176, 37, 13}},
+        {"registrationHurry", {272, 176, 207, 13}}, {"booksPrompt", {48, 200, 343, 13}}, {"booksLink", {392, 200, 37, 13}},
+        {"hostingPrompt", {56, 224, 401, 26}}, {"homeSiteLink", {192, 264, 115, 16}}, {"productTitle", {200, 40, 122, 20}, true},
+        {"freeNotice", {168, 88, 165, 13}, true}, {"moreInfoNotice", {104, 120, 308, 26}}, {"aboutHomeSiteLink", {208, 160, 115, 16}},
+        {"supportNotice", {72, 216, 405, 13}}, {"supportMailLink", {192, 240, 156, 16}}, {"provider1DetailsLink", {184, 40, 83, 16}},
     };
     for (const auto& label : labels) {
         const QWidget* shown = child<QWidget>(label.name);
@@ -135,30 +134,30 @@ TEST_F(WindowDesignTest, NoCaptionOverlapsAnotherControl)
 
 TEST_F(WindowDesignTest, TabOrderFollowsTheDesign)
 {
-    const QStringList expected = {"ipaddress", "Button1", "domen", "Button2", "ComboBox1", "Edit1"};
+    const QStringList expected = {"addressEdit", "lookUpAddressButton", "nameEdit", "checkDomainButton", "extensionBox", "dotEdit"};
     QStringList order;
-    QWidget* widget = child<QWidget>("ipaddress");
+    QWidget* widget = child<QWidget>("addressEdit");
     do {
         if (expected.contains(widget->objectName()))
             order << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != child<QWidget>("ipaddress"));
+    } while (widget != child<QWidget>("addressEdit"));
     EXPECT_EQ(order, expected);
 }
 
 TEST_F(WindowDesignTest, ResizingMovesOnlyTheTabControlAndTheResultView)
 {
-    auto* pages = child<QTabWidget>("PageControl1");
+    auto* pages = child<QTabWidget>("pages");
     pages->setCurrentIndex(1);
     form->resize(800, 600);
     QCoreApplication::processEvents();
 
     EXPECT_EQ(pages->size(), QSize(800, 600));
-    const QWidget* view = child<QWidget>("WebBrowser1");
+    const QWidget* view = child<QWidget>("resultView");
     EXPECT_EQ(view->size(), view->parentWidget()->size());
     EXPECT_GT(view->width(), 780);
-    EXPECT_EQ(child<QWidget>("GroupBox2")->geometry(), QRect(264, 32, 241, 121));
-    EXPECT_EQ(child<QWidget>("Label14")->pos(), QPoint(72, 216));
+    EXPECT_EQ(child<QWidget>("domainGroup")->geometry(), QRect(264, 32, 241, 121));
+    EXPECT_EQ(child<QWidget>("supportNotice")->pos(), QPoint(72, 216));
 }
 
 } // namespace

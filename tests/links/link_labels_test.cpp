@@ -17,7 +17,7 @@ protected:
     void clickLabel(const char* name)
     {
         QWidget* label = child<QWidget>(name);
-        auto* pages = child<QTabWidget>("PageControl1");
+        auto* pages = child<QTabWidget>("pages");
         for (int page = 0; page < pages->count(); ++page)
             if (pages->widget(page)->isAncestorOf(label))
                 pages->setCurrentIndex(page);
@@ -47,20 +47,20 @@ TEST_F(LinkLabelTest, EveryLabelOpensItsTargetOrNothing)
         const char* label;
         std::string target; // empty: the click opens nothing
     } labels[] = {
-        {"Label4", ""},  {"Label5", "http://home.example/click.php"}, {"Label6", ""},
-        {"Label44", ""}, {"Label45", "http://books.example/?p=1"},    {"Label3", ""},
-        {"Label8", "http://home.example/?ii=1"},
-        {"Label10", ""}, {"Label11", ""}, {"Label12", ""}, {"Label13", "http://home.example/?ii=1"},
-        {"Label14", ""}, {"Label15", "mailto:help@home.example"},
-        {"Label16", "http://home.example/go.php?url=" + partner(1)},
-        {"Label17", ""}, {"Label18", ""}, {"Label19", ""}, {"Label20", ""},
-        {"Label21", ""}, {"Label22", ""}, {"Label23", ""}, {"Label24", ""},
-        {"Label26", details(1)}, {"Label28", details(2)}, {"Label29", details(3)},
-        {"Label30", details(4)}, {"Label31", details(5)}, {"Label32", details(6)},
-        {"Label33", details(7)}, {"Label34", details(8)}, {"Label35", details(9)},
-        {"Label27", redirected(1)}, {"Label36", redirected(2)}, {"Label37", redirected(3)},
-        {"Label38", redirected(4)}, {"Label39", partner(5)}, {"Label40", partner(6)},
-        {"Label41", redirected(7)}, {"Label42", redirected(8)}, {"Label43", redirected(9)},
+        {"registrationPrompt", ""},  {"registrationLink", "http://home.example/click.php"}, {"registrationHurry", ""},
+        {"booksPrompt", ""}, {"booksLink", "http://books.example/?p=1"},    {"hostingPrompt", ""},
+        {"homeSiteLink", "http://home.example/?ii=1"},
+        {"productTitle", ""}, {"freeNotice", ""}, {"moreInfoNotice", ""}, {"aboutHomeSiteLink", "http://home.example/?ii=1"},
+        {"supportNotice", ""}, {"supportMailLink", "mailto:help@home.example"},
+        {"provider1NameLink", "http://home.example/go.php?url=" + partner(1)},
+        {"provider2Name", ""}, {"provider3Name", ""}, {"provider4Name", ""}, {"provider5Name", ""},
+        {"provider6Name", ""}, {"provider7Name", ""}, {"provider8Name", ""}, {"provider9Name", ""},
+        {"provider1DetailsLink", details(1)}, {"provider2DetailsLink", details(2)}, {"provider3DetailsLink", details(3)},
+        {"provider4DetailsLink", details(4)}, {"provider5DetailsLink", details(5)}, {"provider6DetailsLink", details(6)},
+        {"provider7DetailsLink", details(7)}, {"provider8DetailsLink", details(8)}, {"provider9DetailsLink", details(9)},
+        {"provider1SiteLink", redirected(1)}, {"provider2SiteLink", redirected(2)}, {"provider3SiteLink", redirected(3)},
+        {"provider4SiteLink", redirected(4)}, {"provider5SiteLink", partner(5)}, {"provider6SiteLink", partner(6)},
+        {"provider7SiteLink", redirected(7)}, {"provider8SiteLink", redirected(8)}, {"provider9SiteLink", redirected(9)},
     };
     for (const auto& label : labels) {
         clickLabel(label.label);
@@ -72,9 +72,9 @@ TEST_F(LinkLabelTest, EveryLabelOpensItsTargetOrNothing)
 
 TEST_F(LinkLabelTest, ProviderRowsStandEvery24Pixels)
 {
-    const char* const names[] = {"Label16", "Label17", "Label18", "Label19", "Label20", "Label21", "Label22", "Label23", "Label24"};
-    const char* const details[] = {"Label26", "Label28", "Label29", "Label30", "Label31", "Label32", "Label33", "Label34", "Label35"};
-    const char* const goToSite[] = {"Label27", "Label36", "Label37", "Label38", "Label39", "Label40", "Label41", "Label42", "Label43"};
+    const char* const names[] = {"provider1NameLink", "provider2Name", "provider3Name", "provider4Name", "provider5Name", "provider6Name", "provider7Name", "provider8Name", "provider9Name"};
+    const char* const details[] = {"provider1DetailsLink", "provider2DetailsLink", "provider3DetailsLink", "provider4DetailsLink", "provider5DetailsLink", "provider6DetailsLink", "provider7DetailsLink", "provider8DetailsLink", "provider9DetailsLink"};
+    const char* const goToSite[] = {"provider1SiteLink", "provider2SiteLink", "provider3SiteLink", "provider4SiteLink", "provider5SiteLink", "provider6SiteLink", "provider7SiteLink", "provider8SiteLink", "provider9SiteLink"};
     const auto caption = [this](const char* name) { return child<QWidget>(name)->property("text").toString(); };
     for (int row = 0; row < 9; ++row) {
         const int y = 40 + 24 * row;

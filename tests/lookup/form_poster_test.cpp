@@ -40,7 +40,7 @@ TEST_F(FormPosterTest, SendsTheRequestFileByteForByte)
     for (const std::string& content : {std::string(), std::string("Host=whois.ripe.net&Whois=192.0.2.1"), large}) {
         LoopbackServer server(answerWith(okAnswer));
         writeFile(requestFile, content);
-        poster.post(server.url("/nic/whois/whois.cgi"), requestFile);
+        post(server.url("/nic/whois/whois.cgi"));
         ASSERT_EQ(server.requests().size(), 1U);
         EXPECT_EQ(server.requests()[0], expectedRequest("127.0.0.1/nic/whois/whois.cgi", content));
     }
@@ -70,7 +70,7 @@ TEST_F(FormPosterTest, BodyArrivesWholeHoweverItIsSplit)
             }
         });
         outcomes.clear();
-        poster.post(server.url(), requestFile);
+        post(server.url());
         ASSERT_EQ(outcomes.size(), 1U) << "pieces of " << split.pieceSize;
         EXPECT_TRUE(outcomes[0] == "success:" + sent.substr(header.size())) << "pieces of " << split.pieceSize;
         EXPECT_EQ(readFile("Head.txt"), header);
@@ -91,7 +91,7 @@ TEST_F(FormPosterTest, StatusDecidesTheHandler)
     for (const auto& c : cases) {
         LoopbackServer server(answerWith(c.answer));
         outcomes.clear();
-        poster.post(server.url(), requestFile);
+        post(server.url());
         EXPECT_EQ(outcomes, std::vector<std::string>{c.outcome}) << c.answer;
     }
 }
@@ -105,7 +105,7 @@ TEST_F(FormPosterTest, HeaderFileHoldsTheLastAnswersHeader)
         else
             connection.send("HTTP/1.0 200 OK\nServer: test\r\nX-Empty:\n\r\nbody");
     });
-    poster.post(server.url("/first"), requestFile);
+    post(server.url("/first"));
     EXPECT_EQ(readFile("Head.txt"), "HTTP/1.0 200 OK\nServer: test\r\nX-Empty:\n\r\n");
     EXPECT_EQ(outcomes, std::vector<std::string>{"success:body"});
 }
@@ -122,7 +122,7 @@ TEST_F(FormPosterTest, RedirectsPostTheSameFileAgain)
             connection.send("HTTP/1.0 302 Found\r\nLocation: " + absolute + "\r\n\r\n<a>second</a>");
     });
 
-    poster.post(origin.url("/start"), requestFile);
+    post(origin.url("/start"));
 
     const std::string content = "domain=example&ext=ru";
     EXPECT_EQ(origin.requests(), (std::vector<std::string>{expectedRequest("127.0.0.1/start", content),
@@ -143,7 +143,7 @@ TEST_F(FormPosterTest, RedirectCookieGoesBackOnlyToItsHost)
             connection.send("HTTP/1.0 303 See Other\r\nLocation: " + otherUrl + "\r\n\r\n");
     });
 
-    poster.post(origin.url("/start"), requestFile);
+    post(origin.url("/start"));
 
     const std::string content = "domain=example&ext=ru";
     ASSERT_EQ(origin.requests().size(), 2U);
@@ -161,7 +161,7 @@ TEST_F(FormPosterTest, CookieWithControlBytesIsNotSentBack)
         else
             connection.send("HTTP/1.0 200 OK\r\n\r\ndone");
     });
-    poster.post(server.url("/start"), requestFile);
+    post(server.url("/start"));
     ASSERT_EQ(server.requests().size(), 2U);
     EXPECT_EQ(server.requests()[1], expectedRequest("127.0.0.1/again", form));
 }
@@ -232,13 +232,13 @@ TEST_F(FormPosterTest, WindowStaysAliveDuringASlowAnswer)
     QTimer::singleShot(60ms, [&] {
         writeFile(requestFile, "rewritten while the first post runs");
         try {
-            poster.post(server.url(), requestFile);
+            post(server.url());
         } catch (const std::runtime_error& error) {
             secondPost = error.what();
         }
     });
 
-    poster.post(server.url(), requestFile);
+    post(server.url());
 
     EXPECT_EQ(secondPost, "Already connected");
     EXPECT_EQ(outcomes, std::vector<std::string>{"success:<pre>slowly</pre>"});

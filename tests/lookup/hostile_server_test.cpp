@@ -2,6 +2,7 @@
 #include "lookup/pre_block.h"
 #include "support/event_loop_watch.h"
 #include "support/loopback_server.h"
+#include "support/poster_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_tls.h"
 #include "support/window_fixture.h"
@@ -231,17 +232,14 @@ TEST_P(HostileServer, PostEndsAsExpected)
         // The first TLS exchange loads what the TLS library keeps for the
         // process; it has the default limits, the row's own are for the row.
         Servers warmUp(answer("HTTP/1.0 200 OK\r\n\r\n"), true);
-        poster.onSuccess = [](ByteBuffer) {};
         poster.post(warmUp.hostile.url("/"), "post.dat");
     }
     applyShortLimits(poster.limits, row);
-    poster.onSuccess = [&](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
-    poster.onFailure = [&](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
     const int descriptors = testing::openFileDescriptors();
     testing::EventLoopWatch watch;
 
     try {
-        poster.post(servers.hostile.url("/start"), "post.dat");
+        outcomes.push_back(testing::outcomeText(poster.post(servers.hostile.url("/start"), "post.dat")));
     } catch (const std::runtime_error& error) {
         outcomes.push_back("error:" + std::string(error.what()));
     }
@@ -265,10 +263,10 @@ TEST_F(HostileServerInTheWindow, LookupShowsTheResultOrTheError)
     // The first lookup and the first box let Qt open what it keeps for the process.
     Servers warmUp(redirectTo("done"));
     makeForm(&warmUp.hostile);
-    click("Button1");
+    click("lookUpAddressButton");
     waitForResultShown();
     makeForm(nullptr);
-    click("Button1");
+    click("lookUpAddressButton");
 
     for (const HostileCase& row : hostileCases) {
         if (!row.throughTheWindow)
@@ -276,16 +274,19 @@ TEST_F(HostileServerInTheWindow, LookupShowsTheResultOrTheError)
         SCOPED_TRACE(row.name);
         Servers servers(row.script);
         makeForm(&servers.hostile);
-        applyShortLimits(form->NMHTTP1.limits, row);
-        child<QLineEdit>("ipaddress")->setText("192.0.2.1");
+        applyShortLimits(form->formPoster.limits, row);
+        child<QLineEdit>("addressEdit")->setText("192.0.2.1");
         const int descriptors = testing::openFileDescriptors();
         testing::EventLoopWatch watch;
         boxes.clear();
 
-        click("Button1");
+        click("lookUpAddressButton");
         const bool failed = row.outcome.starts_with("error:");
-        if (!failed)
+        const std::string body = row.outcome.substr(row.outcome.find(':') + 1);
+        if (!failed) {
+            EXPECT_EQ(testing::readFile(form->resultFile()), extractPreBlock(body));
             waitForResultShown();
+        }
         servers.stop();
 
         EXPECT_LT(watch.longestGap(), testing::frozenWindow);
@@ -297,9 +298,7 @@ TEST_F(HostileServerInTheWindow, LookupShowsTheResultOrTheError)
             EXPECT_TRUE(fs::exists(form->requestFile()));
             continue;
         }
-        const std::string body = row.outcome.substr(row.outcome.find(':') + 1);
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(form->Memo1.text(), extractPreBlock(body));
         EXPECT_FALSE(fs::exists(form->requestFile()));
         EXPECT_FALSE(fs::exists("Head.txt"));
     }

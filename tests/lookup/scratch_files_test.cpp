@@ -1,4 +1,3 @@
-#include "app/response_buffer.h"
 #include "lookup/scratch_files.h"
 #include "support/temp_dir.h"
 
@@ -62,8 +61,7 @@ TEST(ScratchFiles, AreNeverWrittenThroughAPlantedLink)
     fs::create_symlink("victim", "res.dat");
 
     EXPECT_EQ(errorOf([] { writeRequestFile("post.dat", "domain=x&ext=ru"); }), "File access denied");
-    ResponseBuffer buffer;
-    EXPECT_EQ(errorOf([&] { buffer.saveToFile("res.dat"); }), "Cannot create file res.dat");
+    EXPECT_EQ(errorOf([] { writeResultFile("res.dat", "x"); }), "Cannot create file res.dat");
     EXPECT_EQ(readFile("victim"), "keep me");
 }
 
@@ -87,24 +85,19 @@ TEST(ScratchFiles, RequestFileErrorsSayWhatWentWrong)
     EXPECT_EQ(errorOf([] { writeRequestFile(std::string(5000, 'n'), "x"); }), "Invalid filename");
 }
 
-TEST(ResponseBuffer, SavesEveryByteAndNothingMore)
+TEST(ScratchFiles, ResultFileHoldsEveryByteAndNothingMore)
 {
     testing::TempWorkingDir dir;
-    ResponseBuffer buffer;
-    EXPECT_EQ(buffer.text(), "Memo1\r\n");
     const std::string withNul("<pre>a\0b\r\nc\n</pre>", 18);
-    buffer.setText(withNul);
-    EXPECT_EQ(buffer.text(), withNul);
     writeFile("res.dat", std::string(100, 'o'));
-    buffer.saveToFile("res.dat");
+    writeResultFile("res.dat", withNul);
     EXPECT_EQ(readFile("res.dat"), withNul);
 
-    buffer.setText(std::string_view());
-    buffer.saveToFile("res.dat");
+    writeResultFile("res.dat", std::string_view());
     EXPECT_EQ(fs::file_size("res.dat"), 0U);
 
     fs::create_directory("taken");
-    EXPECT_EQ(errorOf([&] { buffer.saveToFile("taken"); }), "Cannot create file taken");
+    EXPECT_EQ(errorOf([] { writeResultFile("taken", "x"); }), "Cannot create file taken");
 }
 
 } // namespace

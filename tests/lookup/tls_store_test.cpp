@@ -51,7 +51,7 @@ protected:
 TEST_F(SystemStoreTest, ServerSignedByAnAuthorityInTheStoreIsTrusted)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>trusted</pre>"), tlsIdentity("localhost"));
-    poster.post(server.url("/form"), requestFile);
+    post(server.url("/form"));
     EXPECT_EQ(outcomes, std::vector<std::string>{"success:<pre>trusted</pre>"});
 }
 
@@ -60,7 +60,7 @@ TEST_F(SystemStoreTest, ExtraAuthoritiesComeOnTopOfTheStore)
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>still trusted</pre>"), tlsIdentity("localhost"));
     poster.extraAuthorities = QSslCertificate::fromPath(TEST_DATA_DIR "/tls/self-signed.pem");
     ASSERT_EQ(poster.extraAuthorities.size(), 1);
-    poster.post(server.url("/form"), requestFile);
+    post(server.url("/form"));
     EXPECT_EQ(outcomes, std::vector<std::string>{"success:<pre>still trusted</pre>"});
 }
 

@@ -26,7 +26,7 @@ protected:
 TEST_F(TlsTest, RequestIsTheSameBytesOverTls)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>secure</pre>"), tlsIdentity("localhost"));
-    poster.post(server.url("/tools/whois/check.php"), requestFile);
+    post(server.url("/tools/whois/check.php"));
     const FormAddress to{"localhost", 0, "/tools/whois/check.php"};
     EXPECT_EQ(server.requests(), std::vector<std::string>{buildRequestHead(to, form.size(), std::nullopt) + form});
     EXPECT_EQ(outcomes, std::vector<std::string>{"success:<pre>secure</pre>"});
@@ -38,7 +38,7 @@ TEST_F(TlsTest, PlainRedirectToHttpsIsFollowedWithTheSamePost)
     const std::string location = secure.url("/secure/form");
     LoopbackServer plain(answerWith("HTTP/1.0 301 Moved Permanently\r\nLocation: " + location + "\r\n\r\n"));
 
-    poster.post(plain.url("/form"), requestFile);
+    post(plain.url("/form"));
 
     ASSERT_EQ(secure.requests().size(), 1U);
     EXPECT_TRUE(secure.requests()[0].starts_with("POST /secure/form HTTP/1.0\r\nHost: localhost\r\n"));

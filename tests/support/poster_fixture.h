@@ -11,14 +11,18 @@
 
 namespace setezor::testing {
 
-// A form poster that records which handler ran with which body, posting the
+// "success:<body>" or "failure:<body>".
+inline std::string outcomeText(const FormAnswer& answer)
+{
+    return (answer.outcome == Outcome::Success ? "success:" : "failure:") + std::string(answer.body.view());
+}
+
+// A form poster that records each answer's outcome and body, posting the
 // request file of a fresh working directory.
 class PosterFixture : public ::testing::Test {
 protected:
     PosterFixture()
     {
-        poster.onSuccess = [this](ByteBuffer body) { outcomes.push_back("success:" + std::string(body.view())); };
-        poster.onFailure = [this](ByteBuffer body) { outcomes.push_back("failure:" + std::string(body.view())); };
         // Margins only a fault exceeds, a TLS handshake on a busy machine included.
         poster.limits.connect = std::chrono::seconds(20);
         poster.limits.idle = std::chrono::seconds(20);
@@ -26,11 +30,14 @@ protected:
         writeFile(requestFile, form);
     }
 
-    // The error text of a post that must fail; no handler may have run.
+    // Posts the form and records the answer.
+    void post(const std::string& address) { outcomes.push_back(outcomeText(poster.post(address, requestFile))); }
+
+    // The error text of a post that must fail; no answer may have come.
     std::string errorOf(const std::string& address)
     {
         try {
-            poster.post(address, requestFile);
+            post(address);
         } catch (const std::runtime_error& error) {
             EXPECT_TRUE(outcomes.empty());
             return error.what();

@@ -29,10 +29,10 @@ void WindowFixture::makeForm(const std::string& service)
     seams.services = {service, service, "whois.ripe.net"};
     seams.ownGateway = ownGateway;
     seams.links = {"http://home.example", "help@home.example", "http://books.example/?p=1"};
-    form = std::make_unique<TForm1>(seams);
+    form = std::make_unique<MainWindow>(seams);
     // Margins only a fault exceeds, a TLS handshake on a busy machine included.
-    form->NMHTTP1.limits.connect = std::chrono::seconds(20);
-    form->NMHTTP1.limits.idle = std::chrono::seconds(20);
+    form->formPoster.limits.connect = std::chrono::seconds(20);
+    form->formPoster.limits.idle = std::chrono::seconds(20);
     form->show();
 }
 

@@ -42,7 +42,7 @@ protected:
     std::vector<std::string> opened; // what the desktop was asked to open
     // None unless a test gives one: the window starts no gateway of its own.
     OwnGateway ownGateway;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace setezor::testing
