@@ -1,6 +1,6 @@
 #include "gateway/answer_charset.h"
 #include "gateway/answer_page.h"
-#include "lookup/cp1251.h"
+#include "text/code_pages.h"
 
 #include <cstdint>
 #include <cstdlib>

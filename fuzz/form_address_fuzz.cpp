@@ -1,5 +1,5 @@
 #include "lookup/exchange_rules.h"
-#include "lookup/form_address.h"
+#include "lookup/exchange_rules.h"
 
 #include <cstdint>
 #include <cstdlib>

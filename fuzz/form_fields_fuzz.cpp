@@ -1,5 +1,5 @@
 #include "gateway/form_fields.h"
-#include "lookup/cp1251.h"
+#include "text/code_pages.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/result_html.h"
+#include "lookup/result_html.h"
 #include "support/html_subset.h"
 
 #include <cstdint>

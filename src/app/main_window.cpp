@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "app/error_text.h"
+#include "lookup/error_text.h"
 #include "app/window_look.h"
 #include "lookup/lookup_commands.h"
 #include "lookup/pre_block.h"

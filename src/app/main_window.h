@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/desktop_seams.h"
-#include "lookup/form_poster.h"
+#include "net/form_poster.h"
 
 #include <QWidget>
 

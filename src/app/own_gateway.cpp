@@ -2,7 +2,7 @@
 
 #include "build_settings.h"
 #include "lookup/detached_start.h"
-#include "lookup/form_address.h"
+#include "lookup/exchange_rules.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

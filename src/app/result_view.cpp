@@ -1,7 +1,7 @@
 #include "result_view.h"
 
-#include "app/result_html.h"
-#include "lookup/cp1251.h"
+#include "lookup/result_html.h"
+#include "text/code_pages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>

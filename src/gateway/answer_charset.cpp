@@ -1,6 +1,6 @@
 #include "answer_charset.h"
 
-#include "lookup/cp1251.h"
+#include "text/code_pages.h"
 
 #include <array>
 #include <cstdint>

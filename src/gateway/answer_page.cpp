@@ -1,5 +1,7 @@
 #include "answer_page.h"
 
+#include "text/html_escape.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -23,11 +25,9 @@ Shown shownAt(const std::string& text, std::size_t at)
     const char& c = text[at];
     const auto byte = static_cast<unsigned char>(c);
     const bool next = at + 1 < text.size();
+    if (const std::string_view entity = htmlEntity(c, true); !entity.empty())
+        return {entity};
     switch (c) {
-    case '&': return {"&amp;"};
-    case '<': return {"&lt;"};
-    case '>': return {"&gt;"};
-    case '"': return {"&quot;"};
     case '\r': return next && text[at + 1] == '\n' ? Shown{"", 1} : Shown{replacementCharacter};
     case '\t':
     case '\n': return {{&c, 1}};

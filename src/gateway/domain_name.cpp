@@ -1,6 +1,6 @@
 #include "domain_name.h"
 
-#include "lookup/ascii.h"
+#include "text/ascii.h"
 
 #include <idn2.h>
 

@@ -1,6 +1,6 @@
 #include "form_fields.h"
 
-#include "lookup/cp1251.h"
+#include "text/code_pages.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "referrals.h"
 
-#include "lookup/ascii.h"
+#include "text/ascii.h"
 #include "whois_servers.h"
 
 namespace setezor::gateway {

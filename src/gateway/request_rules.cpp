@@ -1,6 +1,6 @@
 #include "request_rules.h"
 
-#include "lookup/ascii.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,7 @@
 #include "whois_client.h"
 
 #include "public_address.h"
+#include "system/unique_fd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,25 +18,6 @@ namespace setezor::gateway {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd_ != -1)
-            close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 int millisecondsUntil(Clock::time_point deadline)
 {
@@ -86,7 +68,7 @@ int connectWithin(std::string_view serverName, const addrinfo& to, Clock::time_p
     const int fd = socket(to.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd == -1)
         throw WhoisFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
-    Descriptor owner(fd);
+    UniqueFd owner(fd);
     if (connect(fd, to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
         throw WhoisFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(errno));
     if (!waitFor(fd, POLLOUT, deadline))
@@ -112,7 +94,7 @@ WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, s
     const auto start = Clock::now();
     const auto found = resolve(serverName, address);
     const addrinfo& to = reachableAddress(serverName, address, *found);
-    const Descriptor connection(connectWithin(serverName, to, std::min(start + limits.connect, deadline)));
+    const UniqueFd connection(connectWithin(serverName, to, std::min(start + limits.connect, deadline)));
     const auto end = std::min(start + limits.whole, deadline);
     const auto tooSlow = [&] {
         const auto seconds = std::chrono::round<std::chrono::seconds>(end - start).count();

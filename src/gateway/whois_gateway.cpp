@@ -3,7 +3,7 @@
 #include "answer_page.h"
 #include "public_address.h"
 #include "domain_name.h"
-#include "lookup/ascii.h"
+#include "text/ascii.h"
 #include "referrals.h"
 #include "whois_servers.h"
 

@@ -1,6 +1,6 @@
 #include "whois_servers.h"
 
-#include "lookup/ascii.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <array>

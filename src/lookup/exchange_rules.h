@@ -1,13 +1,36 @@
 #pragma once
 
-#include "form_address.h"
+// What goes on the wire for a form POST, and what its answers lead to.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace setezor {
+
+// Where a form is posted: "http://" or "https://", host [":" port] path.
+struct FormAddress {
+    std::string host;
+    std::uint16_t port = 80;
+    std::string path = "/";
+    bool secure = false; // over TLS
+
+    std::string scheme() const { return secure ? "https" : "http"; }
+
+    bool operator==(const FormAddress&) const = default;
+};
+
+// Throws std::runtime_error with a message for the error box when the
+// address cannot be posted to.
+FormAddress parseFormAddress(std::string_view address);
+
+// The request line and header lines of a form POST, up to and including the
+// empty line; the request file's bytes follow them unchanged.
+std::string buildRequestHead(const FormAddress& address, std::size_t contentLength,
+                             std::optional<std::string_view> cookie);
 
 // What one answer of a form POST leads to.
 enum class Outcome { Success, Failure, Follow };

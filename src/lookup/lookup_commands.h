@@ -5,6 +5,9 @@
 
 namespace setezor {
 
+// application/x-www-form-urlencoded value of typed text (UTF-8), sent as Windows-1251.
+std::string encodeFormValue(std::string_view typedText);
+
 // Where the two lookups send their forms.
 struct LookupServices {
     std::string ipService;     // scheme and host of the IP information service

@@ -1,6 +1,6 @@
 #include "response_parser.h"
 
-#include "ascii.h"
+#include "text/ascii.h"
 
 #include <charconv>
 #include <limits>

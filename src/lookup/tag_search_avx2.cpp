@@ -1,7 +1,7 @@
 // Built with -mavx2 and called only on processors that have it.
 
 #include "tag_scan.h"
-#include "tag_search.h"
+#include "pre_block.h"
 
 #include <immintrin.h>
 

@@ -1,4 +1,4 @@
-#include "app/result_html.h"
+#include "lookup/result_html.h"
 #include "app/result_view.h"
 #include "support/temp_dir.h"
 

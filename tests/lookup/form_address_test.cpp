@@ -1,4 +1,4 @@
-#include "lookup/form_address.h"
+#include "lookup/exchange_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "lookup/cp1251.h"
-#include "lookup/form_body.h"
+#include "text/code_pages.h"
+#include "lookup/lookup_commands.h"
 #include "lookup/lookup_commands.h"
 
 #include <gtest/gtest.h>

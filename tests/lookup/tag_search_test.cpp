@@ -1,4 +1,4 @@
-#include "lookup/tag_search.h"
+#include "lookup/pre_block.h"
 
 #include <gtest/gtest.h>
 

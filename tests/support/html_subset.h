@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/result_html.h"
-#include "lookup/ascii.h"
+#include "lookup/result_html.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <cctype>

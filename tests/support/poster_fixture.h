@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup/form_poster.h"
+#include "net/form_poster.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

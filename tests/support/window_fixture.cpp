@@ -1,6 +1,6 @@
 #include "window_fixture.h"
 
-#include "app/error_text.h"
+#include "lookup/error_text.h"
 
 #include <QCoreApplication>
 #include <QTest>

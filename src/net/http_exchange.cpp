@@ -1,6 +1,6 @@
 #include "http_exchange.h"
 
-#include "socket_error.h"
+#include "lookup/socket_error.h"
 
 #include <QHostInfo>
 

@@ -1,4 +1,4 @@
-#include "lookup/form_poster.h"
+#include "net/form_poster.h"
 #include "lookup/pre_block.h"
 #include "support/event_loop_watch.h"
 #include "support/loopback_server.h"

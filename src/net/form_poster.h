@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange_rules.h"
+#include "lookup/exchange_rules.h"
 #include "http_exchange.h"
 
 #include <string>

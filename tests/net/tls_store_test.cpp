@@ -1,4 +1,4 @@
-#include "lookup/form_poster.h"
+#include "net/form_poster.h"
 #include "support/loopback_server.h"
 #include "support/poster_fixture.h"
 #include "support/test_tls.h"

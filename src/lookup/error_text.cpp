@@ -1,6 +1,6 @@
 #include "error_text.h"
 
-#include "lookup/ascii.h"
+#include "text/ascii.h"
 
 namespace setezor {
 

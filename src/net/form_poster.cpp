@@ -1,7 +1,7 @@
 #include "form_poster.h"
 
-#include "http_request.h"
-#include "scratch_files.h"
+#include "lookup/exchange_rules.h"
+#include "lookup/scratch_files.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "form_address.h"
-#include "response_parser.h"
+#include "lookup/exchange_rules.h"
+#include "lookup/response_parser.h"
 
 #include <QEventLoop>
 #include <QHostAddress>

@@ -1,4 +1,4 @@
-#include "lookup/http_request.h"
+#include "lookup/exchange_rules.h"
 
 #include <gtest/gtest.h>
 

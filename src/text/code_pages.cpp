@@ -1,4 +1,4 @@
-#include "cp1251.h"
+#include "code_pages.h"
 
 #include <array>
 

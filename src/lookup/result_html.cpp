@@ -1,6 +1,7 @@
 #include "result_html.h"
 
-#include "lookup/ascii.h"
+#include "text/ascii.h"
+#include "text/html_escape.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parserInternals.h>
@@ -20,13 +21,11 @@ constexpr std::string_view inlineElements[] = {"b", "i", "u", "em", "strong"};
 void appendEscaped(std::string& out, std::string_view text, bool inAttribute)
 {
     for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += inAttribute ? "&quot;" : "\""; break;
-        default: out += c;
-        }
+        const std::string_view entity = htmlEntity(c, inAttribute);
+        if (entity.empty())
+            out += c;
+        else
+            out += entity;
     }
 }
 

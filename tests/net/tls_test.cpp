@@ -1,5 +1,5 @@
-#include "lookup/form_poster.h"
-#include "lookup/http_request.h"
+#include "net/form_poster.h"
+#include "lookup/exchange_rules.h"
 #include "support/loopback_server.h"
 #include "support/poster_fixture.h"
 #include "support/test_tls.h"
