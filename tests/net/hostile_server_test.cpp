@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-// Whatever a server does, a post ends with a handler or a clear error, within
+// Whatever a server does, a post ends with an answer or a clear error, within
 // its limits, without leaking a descriptor, while the window keeps reacting.
 
 namespace setezor {
