@@ -92,8 +92,8 @@ def main(folder):
                "gnome-nettool", 0.5)
     (ours, ours_mb), (empty, empty_mb), (caption, caption_mb) = (
         start("setezor"), start("minimal_window"), start("one_caption_window"))
-    ratio_row("start-up to window shown (offscreen)", ours, caption, "one-caption Qt window", 1.3)
-    memory_row("start-up peak memory (offscreen)", ours_mb, caption_mb, "one-caption Qt window", 1.2)
+    ratio_row("start-up to window shown (offscreen)", ours, caption, "one-caption Qt window", 1.2)
+    memory_row("start-up peak memory (offscreen)", ours_mb, caption_mb, "one-caption Qt window", 1.15)
     # Not a goal: what a window that draws no text at all pays.
     rows.append(("(reference) start-up, offscreen", shown(ours), f"empty Qt window {shown(empty)}",
                  f"{ours / empty:.2f}x", "", ""))
