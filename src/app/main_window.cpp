@@ -1,7 +1,7 @@
 #include "main_window.h"
 
-#include "lookup/error_text.h"
 #include "app/window_look.h"
+#include "lookup/error_text.h"
 #include "lookup/lookup_commands.h"
 #include "lookup/pre_block.h"
 #include "lookup/socket_error.h"
@@ -103,15 +103,12 @@ void MainWindow::applyDesign()
     ui->homeSiteLink->setText(homeSite);
     ui->aboutHomeSiteLink->setText(homeSite);
     ui->supportMailLink->setText(QString::fromStdString(seams_.links.supportMail));
-    // Row 1's name is a link, the others plain captions: both have a text property.
-    QWidget* const names[] = {ui->provider1NameLink, ui->provider2Name, ui->provider3Name, ui->provider4Name, ui->provider5Name,
-                              ui->provider6Name, ui->provider7Name, ui->provider8Name, ui->provider9Name};
-    LinkLabel* const goToSite[] = {ui->provider1SiteLink, ui->provider2SiteLink, ui->provider3SiteLink, ui->provider4SiteLink, ui->provider5SiteLink,
-                                   ui->provider6SiteLink, ui->provider7SiteLink, ui->provider8SiteLink, ui->provider9SiteLink};
-    for (std::size_t row = 0; row < providers.size(); ++row) {
+    const auto rows = providerRows();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
         const QString name = QString::fromUtf8(providers[row].name.data(), providers[row].name.size());
-        names[row]->setProperty("text", name);
-        goToSite[row]->setText("Перейти на сайт " + name);
+        // A link label and a caption both have a text property.
+        rows[row].name->setProperty("text", name);
+        rows[row].site->setText("Перейти на сайт " + name);
     }
     // A page's captions are measured when it is shown: measuring text loads
     // its font, and the pages behind the first use fonts of their own.
@@ -128,6 +125,21 @@ void MainWindow::bindHandlers()
     connect(ui->resultView, &ResultView::linkClicked, this, &MainWindow::openResultLink);
 }
 
+std::array<MainWindow::ProviderRow, providers.size()> MainWindow::providerRows() const
+{
+    return {{
+        {ui->provider1NameLink, ui->provider1DetailsLink, ui->provider1SiteLink},
+        {ui->provider2Name, ui->provider2DetailsLink, ui->provider2SiteLink},
+        {ui->provider3Name, ui->provider3DetailsLink, ui->provider3SiteLink},
+        {ui->provider4Name, ui->provider4DetailsLink, ui->provider4SiteLink},
+        {ui->provider5Name, ui->provider5DetailsLink, ui->provider5SiteLink},
+        {ui->provider6Name, ui->provider6DetailsLink, ui->provider6SiteLink},
+        {ui->provider7Name, ui->provider7DetailsLink, ui->provider7SiteLink},
+        {ui->provider8Name, ui->provider8DetailsLink, ui->provider8SiteLink},
+        {ui->provider9Name, ui->provider9DetailsLink, ui->provider9SiteLink},
+    }};
+}
+
 std::vector<std::pair<LinkLabel*, std::string>> MainWindow::linkTargets() const
 {
     const LinkTargets& links = seams_.links;
@@ -139,15 +151,10 @@ std::vector<std::pair<LinkLabel*, std::string>> MainWindow::linkTargets() const
         {ui->supportMailLink, links.mailToSupport()},
         {ui->provider1NameLink, links.redirector(providers[0], false)},
     };
-    LinkLabel* const details[] = {ui->provider1DetailsLink, ui->provider2DetailsLink, ui->provider3DetailsLink,
-                                  ui->provider4DetailsLink, ui->provider5DetailsLink, ui->provider6DetailsLink,
-                                  ui->provider7DetailsLink, ui->provider8DetailsLink, ui->provider9DetailsLink};
-    LinkLabel* const sites[] = {ui->provider1SiteLink, ui->provider2SiteLink, ui->provider3SiteLink,
-                                ui->provider4SiteLink, ui->provider5SiteLink, ui->provider6SiteLink,
-                                ui->provider7SiteLink, ui->provider8SiteLink, ui->provider9SiteLink};
-    for (std::size_t row = 0; row < providers.size(); ++row) {
-        targets.emplace_back(details[row], links.providerDetails(providers[row]));
-        targets.emplace_back(sites[row], links.goToSite(providers[row]));
+    const auto rows = providerRows();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        targets.emplace_back(rows[row].details, links.providerDetails(providers[row]));
+        targets.emplace_back(rows[row].site, links.goToSite(providers[row]));
     }
     return targets;
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,14 @@ private:
     void placeOnScreen();
     void applyDesign();
     void bindHandlers();
+    // The providers page's controls, row by row; row 1's name is a link, the
+    // others plain captions.
+    struct ProviderRow {
+        QWidget* name;
+        LinkLabel* details;
+        LinkLabel* site;
+    };
+    std::array<ProviderRow, providers.size()> providerRows() const;
     // Every link label and what a click on it opens.
     std::vector<std::pair<LinkLabel*, std::string>> linkTargets() const;
     void bindLinkLabels();

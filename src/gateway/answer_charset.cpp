@@ -62,9 +62,9 @@ Charset guessRussian(std::string_view answer)
 
 std::string answerToUtf8(std::string answer, Charset known, bool russianRegistry)
 {
-    // A page says it is UTF-8: what is not, is read as one of the others.
-    Charset charset = known == Charset::Utf8 && !isValidUtf8(answer) ? Charset::Detect : known;
-    if (charset == Charset::Detect)
+    // A server said to answer in UTF-8 may not: what is not, is read as one of the others.
+    Charset charset = known;
+    if (charset == Charset::Utf8 || charset == Charset::Detect)
         charset = isValidUtf8(answer) ? Charset::Utf8 : russianRegistry ? guessRussian(answer) : Charset::Latin1;
     switch (charset) {
     case Charset::Koi8r:

@@ -107,19 +107,10 @@ std::size_t HtmlPage::read(char* out, std::size_t room)
 
 std::string HtmlPage::str() const
 {
-    std::string page;
-    page.reserve(size_);
-    for (const Part& part : parts_) {
-        if (!part.escaped) {
-            page += part.bytes;
-            continue;
-        }
-        for (std::size_t at = 0; at < part.bytes.size();) {
-            const Shown shown = shownAt(part.bytes, at);
-            page += shown.form;
-            at += shown.consumed;
-        }
-    }
+    HtmlPage reader;
+    reader.parts_ = parts_;
+    std::string page(size_, '\0');
+    page.resize(reader.read(page.data(), page.size()));
     return page;
 }
 

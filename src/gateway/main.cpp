@@ -2,6 +2,7 @@
 #include "http_side.h"
 #include "listening_socket.h"
 #include "process_limits.h"
+#include "system/ip_literal.h"
 #include "whois_gateway.h"
 
 #include <cstdlib>
@@ -59,9 +60,8 @@ int main(int argc, char* argv[])
         const int socket = activated != -1 ? activated : listeningSocket(listen.host, listen.port);
         HttpSide server(gateway, activated != -1 ? loopbackHostOf(socket) : listen.host, socket);
         if (activated == -1) {
-            const bool v6 = listen.host.find(':') != std::string::npos;
-            std::cerr << "setezor-gateway: listening on " << (v6 ? "[" + listen.host + "]" : listen.host) << ":"
-                      << listen.port << std::endl;
+            std::cerr << "setezor-gateway: listening on " << setezor::bracketedHost(listen.host) << ":" << listen.port
+                      << std::endl;
         }
         // However it was started, by the service manager or by the window, it
         // leaves when unused: the next lookup starts it again.

@@ -1,5 +1,6 @@
 #include "request_rules.h"
 
+#include "system/ip_literal.h"
 #include "text/ascii.h"
 
 #include <algorithm>
@@ -26,21 +27,10 @@ bool hasHeaderStarting(const RequestHead& head, std::string_view prefix)
                        [&](const auto& header) { return startsWithIgnoringCase(header.first, prefix); });
 }
 
-// An IPv6 address stands in brackets in a Host header.
 bool namesUs(std::string_view host, std::string_view listenHost, std::uint16_t port)
 {
-    std::string name;
-    const bool v6 = listenHost.find(':') != std::string_view::npos;
-    if (v6)
-        name += '[';
-    name += listenHost;
-    if (v6)
-        name += ']';
-    if (host == name)
-        return true;
-    name += ':';
-    name += std::to_string(port);
-    return host == name;
+    const std::string name = bracketedHost(listenHost);
+    return host == name || host == name + ":" + std::to_string(port);
 }
 
 // A web page's request carries one of these; the window's never does.

@@ -18,7 +18,6 @@ namespace setezor::gateway {
 
 namespace {
 
-
 int millisecondsUntil(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();

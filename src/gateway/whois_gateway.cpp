@@ -166,12 +166,14 @@ Page WhoisGateway::domainCheck(const std::map<std::string, std::string>& fields)
     const std::string name = asciiDomainName(field(fields, "domain"));
     const std::string extension = asciiDomainName(field(fields, "ext"));
     const std::string domain = name + "." + extension;
-    const std::string shown = std::string(trimSpaces(field(fields, "domain"))) + "." + std::string(trimSpaces(field(fields, "ext")));
+    // As typed, for the user's lines: Cyrillic stays Cyrillic.
+    const std::string typedExtension(trimSpaces(field(fields, "ext")));
+    const std::string shown = std::string(trimSpaces(field(fields, "domain"))) + "." + typedExtension;
     Run run = startRun();
     const std::string serverName = extensionServer(extension, run);
     const WhoisServer* known = findWhoisServer(serverName);
     if (known && known->port43Closed)
-        throw WhoisFailure("У регистратуры зоны «" + std::string(trimSpaces(field(fields, "ext")))
+        throw WhoisFailure("У регистратуры зоны «" + typedExtension
                            + "» больше нет службы whois на порту 43: о домене " + shown + " здесь не узнать.");
     auto answer = ask(serverName, domain, run);
     if (!answer)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace setezor {
+
+struct SocketAddress {
+    sockaddr_storage storage{};
+    socklen_t size = 0;
+
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&storage); }
+    int family() const { return storage.ss_family; }
+};
+
+// `host` with `port` as a socket address, when `host` is an IPv4 or IPv6
+// literal (without brackets); nothing for a name.
+std::optional<SocketAddress> ipSocketAddress(const std::string& host, std::uint16_t port);
+
+// A host as it stands before ":port": an IPv6 address in brackets.
+std::string bracketedHost(std::string_view host);
+// The host of "[::1]" and the like without its brackets; other hosts as they are.
+std::string_view withoutBrackets(std::string_view host);
+
+} // namespace setezor
