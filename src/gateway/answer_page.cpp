@@ -120,7 +120,7 @@ HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, 
         if (!firstLine.empty())
             page.addText(std::move(firstLine) + "\n\n");
         for (AnswerSection& section : sections) {
-            page.addText("% Ответ сервера " + section.server + ":\n");
+            page.addText("% Ответ " + section.source + ":\n");
             const bool endsLine = section.text.empty() || section.text.back() == '\n';
             page.addText(std::move(section.text));
             page.addMarkup(endsLine ? "\n" : "\n\n");

@@ -7,11 +7,22 @@
 
 namespace setezor::gateway {
 
-// One whois server's answer, as UTF-8.
+// One service's answer, as UTF-8, under a line naming the service:
+// "сервера whois.example" or "службы RDAP https://…".
 struct AnswerSection {
-    std::string server;
+    std::string source;
     std::string text;
 };
+
+inline AnswerSection whoisSection(std::string server, std::string text)
+{
+    return {"сервера " + std::move(server), std::move(text)};
+}
+
+inline AnswerSection rdapSection(std::string url, std::string text)
+{
+    return {"службы RDAP " + std::move(url), std::move(text)};
+}
 
 // An HTML page (UTF-8) whose text is escaped as it is read out, so that a
 // page of large answers never stands in memory twice: markup, and text

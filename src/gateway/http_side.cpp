@@ -172,7 +172,7 @@ void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
             exchange.page = exchange.form == Form::IpLookup ? gateway_.ipLookup(fields) : gateway_.domainCheck(fields);
         } catch (const std::invalid_argument& error) {
             exchange.page = {400, messagePage(error.what())};
-        } catch (const WhoisFailure& failure) {
+        } catch (const RegistryFailure& failure) {
             exchange.page = {502, messagePage(failure.what())};
         } catch (const std::exception& error) {
             exchange.page = {500, messagePage(std::string("Сбой шлюза: ") + error.what())};

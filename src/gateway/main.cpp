@@ -12,8 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-// setezor-gateway: answers the window's two forms from the whois servers, on
-// loopback. Started by the service manager on the first lookup (socket
+// setezor-gateway: answers the window's two forms from the registries (whois
+// on port 43, RDAP over HTTPS), on loopback. Started by the service manager on the first lookup (socket
 // activation: the listening socket arrives as descriptor 3), by the window
 // where there is no service manager, or by hand:
 //   setezor-gateway [--listen ADDRESS:PORT]
@@ -55,7 +55,9 @@ int main(int argc, char* argv[])
     try {
         setUpGatewayProcess();
         const ListenAddress listen = listenAddressOf(argc, argv);
-        WhoisGateway gateway;
+        RdapSetup rdap;
+        rdap.directory.cacheDirectory = gatewayCacheDirectory();
+        WhoisGateway gateway(onPort43, {}, std::move(rdap));
         const int activated = activatedSocket();
         const int socket = activated != -1 ? activated : listeningSocket(listen.host, listen.port);
         HttpSide server(gateway, activated != -1 ? loopbackHostOf(socket) : listen.host, socket);

@@ -46,7 +46,7 @@ std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> resolve(std::string_view serv
     addrinfo* found = nullptr;
     const std::string port = std::to_string(address.port);
     if (getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
-        throw WhoisFailure("Сервер whois " + std::string(serverName) + " не найден: его имя не разрешается в адрес");
+        throw RegistryFailure("Сервер whois " + std::string(serverName) + " не найден: его имя не разрешается в адрес");
     return {found, freeaddrinfo};
 }
 
@@ -58,7 +58,7 @@ const addrinfo& reachableAddress(std::string_view serverName, const WhoisAddress
     for (const addrinfo* candidate = &found; candidate; candidate = candidate->ai_next)
         if (address.anyAddress || isPublicAddress(*candidate->ai_addr))
             return *candidate;
-    throw WhoisFailure("Сервер whois " + std::string(serverName)
+    throw RegistryFailure("Сервер whois " + std::string(serverName)
                        + " не опрошен: его имя указывает на адрес, не принадлежащий интернету");
 }
 
@@ -66,17 +66,17 @@ int connectWithin(std::string_view serverName, const addrinfo& to, Clock::time_p
 {
     const int fd = socket(to.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd == -1)
-        throw WhoisFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
+        throw RegistryFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
     UniqueFd owner(fd);
     if (connect(fd, to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
-        throw WhoisFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(errno));
+        throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(errno));
     if (!waitFor(fd, POLLOUT, deadline))
-        throw WhoisFailure("Сервер whois " + std::string(serverName) + " не ответил на соединение за отведённое время");
+        throw RegistryFailure("Сервер whois " + std::string(serverName) + " не ответил на соединение за отведённое время");
     int error = 0;
     socklen_t size = sizeof error;
     getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
     if (error != 0)
-        throw WhoisFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(error));
+        throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(error));
     return owner.release();
 }
 
@@ -97,7 +97,7 @@ WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, s
     const auto end = std::min(start + limits.whole, deadline);
     const auto tooSlow = [&] {
         const auto seconds = std::chrono::round<std::chrono::seconds>(end - start).count();
-        return WhoisFailure("Сервер whois " + std::string(serverName) + " не дал ответа за " + std::to_string(seconds) + " с");
+        return RegistryFailure("Сервер whois " + std::string(serverName) + " не дал ответа за " + std::to_string(seconds) + " с");
     };
 
     for (std::size_t sent = 0; sent < query.size();) {
@@ -105,7 +105,7 @@ WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, s
             throw tooSlow();
         const ssize_t n = send(connection.get(), query.data() + sent, query.size() - sent, MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
-            throw WhoisFailure("Сервер whois " + std::string(serverName) + " оборвал соединение: " + std::strerror(errno));
+            throw RegistryFailure("Сервер whois " + std::string(serverName) + " оборвал соединение: " + std::strerror(errno));
         sent += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
 
@@ -129,7 +129,7 @@ WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, s
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR)
                 continue;
-            throw WhoisFailure("Сервер whois " + std::string(serverName) + " оборвал соединение: " + std::strerror(errno));
+            throw RegistryFailure("Сервер whois " + std::string(serverName) + " оборвал соединение: " + std::strerror(errno));
         }
         const std::size_t fits = std::min(static_cast<std::size_t>(n), room - answer.bytes.size());
         answer.bytes.append(buffer, fits);

@@ -36,9 +36,10 @@ struct WhoisAddress {
 using WhoisDirectory = std::function<WhoisAddress(std::string_view serverName)>;
 WhoisAddress onPort43(std::string_view serverName);
 
-// A whois server could not be asked, or did not answer in time; the message
-// is Russian and names the server, for the page.
-class WhoisFailure : public std::runtime_error {
+// A registry's service (a whois server, an RDAP service) could not be asked,
+// or did not answer in time; the message is Russian and names the service,
+// for the page.
+class RegistryFailure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 

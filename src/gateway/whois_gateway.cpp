@@ -4,6 +4,7 @@
 #include "public_address.h"
 #include "domain_name.h"
 #include "text/ascii.h"
+#include "rdap_answer.h"
 #include "referrals.h"
 #include "whois_servers.h"
 
@@ -55,9 +56,12 @@ std::string verdictLine(Registration registration, const std::string& domain)
 
 } // namespace
 
-WhoisGateway::WhoisGateway(WhoisDirectory directory, WhoisLimits limits)
+WhoisGateway::WhoisGateway(WhoisDirectory directory, WhoisLimits limits, RdapSetup rdap)
     : directory_(std::move(directory))
     , limits_(limits)
+    , rdapLimits_(rdap.limits)
+    , rdapRoutes_(rdap.routes)
+    , rdapDirectory_(std::move(rdap.directory), rdap.limits, std::move(rdap.routes))
     , pacer_(limits.spacing)
 {
 }
@@ -114,7 +118,7 @@ Page WhoisGateway::ipLookup(const std::map<std::string, std::string>& fields)
         if (!text)
             break;
         const Referral referral = referralIn(serverName, *text);
-        sections.push_back({serverName, std::move(*text)});
+        sections.push_back(whoisSection(serverName, std::move(*text)));
         if (referral.elsewhere)
             run.note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
         const auto& next = referral.server;
@@ -152,7 +156,7 @@ std::string WhoisGateway::extensionServer(const std::string& extension, Run& run
         throw std::invalid_argument("IANA не знает сервера whois для зоны «" + extension + "»");
     // IANA's answer names the server: a name, never an address of any kind.
     if (!isServerName(*named))
-        throw WhoisFailure("IANA назвала сервером whois зоны «" + extension + "» «" + *named
+        throw RegistryFailure("IANA назвала сервером whois зоны «" + extension + "» «" + *named
                            + "», а это не имя сервера: он не опрошен");
     const std::lock_guard lock(mutex_);
     if (learnedServers_.size() >= maxLearnedServers)
@@ -165,21 +169,74 @@ Page WhoisGateway::domainCheck(const std::map<std::string, std::string>& fields)
 {
     const std::string name = asciiDomainName(field(fields, "domain"));
     const std::string extension = asciiDomainName(field(fields, "ext"));
-    const std::string domain = name + "." + extension;
-    // As typed, for the user's lines: Cyrillic stays Cyrillic.
-    const std::string typedExtension(trimSpaces(field(fields, "ext")));
-    const std::string shown = std::string(trimSpaces(field(fields, "domain"))) + "." + typedExtension;
+    const CheckedName checked{
+        .domain = name + "." + extension,
+        .extension = extension,
+        .typedExtension = std::string(trimSpaces(field(fields, "ext"))),
+        .shown = std::string(trimSpaces(field(fields, "domain"))) + "." + std::string(trimSpaces(field(fields, "ext"))),
+    };
     Run run = startRun();
-    const std::string serverName = extensionServer(extension, run);
+    const auto service = rdapDirectory_.serviceFor(checked.domain);
+    if (!service)
+        return whoisCheck(checked, run);
+    const std::string url = *service + "domain/" + checked.domain;
+    std::string rdapFailure;
+    try {
+        return rdapCheck(url, checked.shown, run);
+    } catch (const RdapUnreachable& failure) {
+        rdapFailure = "Служба RDAP " + url + " не ответила: " + failure.what();
+    }
+    try {
+        run.note += "% " + rdapFailure + ". Ответ взят с порта 43.\n";
+        return whoisCheck(checked, run);
+    } catch (const RegistryFailure& failure) {
+        throw RegistryFailure(rdapFailure + ". " + failure.what());
+    }
+}
+
+Page WhoisGateway::rdapCheck(const std::string& url, const std::string& shown, Run& run)
+{
+    const RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, run.deadline);
+    if (reply.status >= 500)
+        throw RdapUnreachable("служба ответила кодом " + std::to_string(reply.status));
+    RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
+    if (!reading.reason.empty())
+        run.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
+    std::vector<AnswerSection> sections{rdapSection(reply.url, std::move(reading.text))};
+    if (reading.relatedLink)
+        addRegistrarRecord(*reading.relatedLink, sections, run);
+    return {200, answerPage(verdictLine(reading.registration, shown), std::move(sections), std::move(run.note))};
+}
+
+// A thin registry's answer points to the registrar's record: it is asked
+// once, and its own links are not followed.
+void WhoisGateway::addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, Run& run)
+{
+    try {
+        const RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, run.deadline);
+        RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
+        if (reply.status != 200 || !reading.reason.empty())
+            run.note += "% Запись регистратора " + reply.url + ": "
+                + (reading.reason.empty() ? "код " + std::to_string(reply.status) : reading.reason) + ".\n";
+        sections.push_back(rdapSection(reply.url, std::move(reading.text)));
+    } catch (const RdapUnreachable& failure) {
+        run.note += "% Запись регистратора " + url + " не получена: " + failure.what() + ".\n";
+    }
+}
+
+Page WhoisGateway::whoisCheck(const CheckedName& checked, Run& run)
+{
+    const std::string serverName = extensionServer(checked.extension, run);
     const WhoisServer* known = findWhoisServer(serverName);
     if (known && known->port43Closed)
-        throw WhoisFailure("У регистратуры зоны «" + typedExtension
-                           + "» больше нет службы whois на порту 43: о домене " + shown + " здесь не узнать.");
-    auto answer = ask(serverName, domain, run);
+        throw RegistryFailure("У регистратуры зоны «" + checked.typedExtension
+                              + "» больше нет службы whois на порту 43: о домене " + checked.shown + " здесь не узнать.");
+    auto answer = ask(serverName, checked.domain, run);
     if (!answer)
         return {200, answerPage({}, {}, std::move(run.note))};
-    std::string firstLine = verdictLine(registrationIn(known ? *known : WhoisServer{.name = serverName}, *answer), shown);
-    return {200, answerPage(std::move(firstLine), {{serverName, std::move(*answer)}}, std::move(run.note))};
+    std::string firstLine
+        = verdictLine(registrationIn(known ? *known : WhoisServer{.name = serverName}, *answer), checked.shown);
+    return {200, answerPage(std::move(firstLine), {whoisSection(serverName, std::move(*answer))}, std::move(run.note))};
 }
 
 } // namespace setezor::gateway

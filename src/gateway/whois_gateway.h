@@ -1,6 +1,8 @@
 #pragma once
 
 #include "answer_page.h"
+#include "rdap_client.h"
+#include "rdap_directory.h"
 #include "whois_client.h"
 
 #include <map>
@@ -16,10 +18,19 @@ struct Page {
     HtmlPage html;
 };
 
-// Answers the window's two forms from the whois servers.
+// Where and how domain checks ask RDAP.
+struct RdapSetup {
+    RdapDirectorySettings directory;
+    RdapLimits limits;
+    RdapTestRoutes routes;
+};
+
+// Answers the window's two forms from the registries: IP lookups from the
+// whois servers, domain checks from RDAP where the registry has it and from
+// port 43 otherwise, or when RDAP cannot be reached.
 class WhoisGateway {
 public:
-    explicit WhoisGateway(WhoisDirectory directory = onPort43, WhoisLimits limits = {});
+    explicit WhoisGateway(WhoisDirectory directory = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
 
     // Fields "Host" (a whois server of the table) and "Whois" (what to ask about).
     Page ipLookup(const std::map<std::string, std::string>& fields);
@@ -39,9 +50,23 @@ private:
     std::optional<std::string> ask(const std::string& serverName, std::string_view query, Run& run);
     std::string extensionServer(const std::string& extension, Run& run);
     Run startRun() const;
+    Page rdapCheck(const std::string& url, const std::string& shown, Run& run);
+    void addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, Run& run);
+    // A name to check: ASCII for the registries, as typed for the user's lines
+    // (Cyrillic stays Cyrillic).
+    struct CheckedName {
+        std::string domain;
+        std::string extension;
+        std::string typedExtension;
+        std::string shown;
+    };
+    Page whoisCheck(const CheckedName& checked, Run& run);
 
     WhoisDirectory directory_;
     WhoisLimits limits_;
+    RdapLimits rdapLimits_;
+    RdapTestRoutes rdapRoutes_;
+    RdapDirectory rdapDirectory_;
     QueryPacer pacer_;
     std::mutex mutex_;
     std::map<std::string, std::string> learnedServers_; // extension → server, from IANA

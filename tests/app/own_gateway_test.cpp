@@ -46,10 +46,10 @@ protected:
         for (const pid_t process : processesWith(address))
             kill(process, SIGTERM);
     }
-    // A domain check the gateway answers by itself, without the internet.
-    void checkAnInfoName()
+    // A domain check the gateway answers by itself, without asking any registry.
+    void checkANonName()
     {
-        child<QLineEdit>("nameEdit")->setText("example");
+        child<QLineEdit>("nameEdit")->setText("no_such");
         child<QComboBox>("extensionBox")->setEditText("info");
         click("checkDomainButton");
     }
@@ -63,10 +63,10 @@ TEST_F(OwnGatewayTest, StartsTheGatewayWhenNothingListens)
 {
     ownGateway = {"127.0.0.1", port, GATEWAY_BINARY};
     makeForm("http://" + address);
-    checkAnInfoName();
+    checkANonName();
     waitForResultShown();
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    EXPECT_NE(shown().find("больше нет службы whois на порту 43"), std::string::npos) << shown();
+    EXPECT_NE(shown().find("«no_such» не доменное имя"), std::string::npos) << shown();
     ASSERT_EQ(processesWith(address).size(), 1U);
     // Started apart from the window: a session of its own, not the window's child.
     const pid_t gateway = processesWith(address).front();
@@ -78,7 +78,7 @@ TEST_F(OwnGatewayTest, StartsTheGatewayWhenNothingListens)
     EXPECT_NE(parent, getpid());
 
     // The next lookup finds it listening and starts nothing more.
-    checkAnInfoName();
+    checkANonName();
     waitForResultShown();
     EXPECT_EQ(processesWith(address).size(), 1U);
 }
@@ -100,7 +100,7 @@ TEST_F(OwnGatewayTest, SaysInRussianWhyItCouldNotStartIt)
         boxes.clear();
         ownGateway = {"127.0.0.1", port, c.program};
         makeForm("http://" + address);
-        checkAnInfoName();
+        checkANonName();
         ASSERT_EQ(boxes.size(), 1U) << c.program;
         EXPECT_EQ(boxes.front(), "error|" + applicationTitle() + "|Не удалось запустить шлюз " + c.program.string() + ": "
                                      + c.reason + ".");
@@ -112,17 +112,17 @@ TEST_F(OwnGatewayTest, StartsNothingWhereAGatewayListens)
     testing::RunningGateway running{{}};
     ownGateway = {"127.0.0.1", running.port(), "/nonexistent/setezor-gateway"};
     makeForm(running.url());
-    checkAnInfoName();
+    checkANonName();
     waitForResultShown();
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    EXPECT_NE(shown().find("больше нет службы whois на порту 43"), std::string::npos) << shown();
+    EXPECT_NE(shown().find("«no_such» не доменное имя"), std::string::npos) << shown();
 }
 
 TEST_F(OwnGatewayTest, OtherServicesFailAsBefore)
 {
     ownGateway = {"127.0.0.1", testing::closedPort(), GATEWAY_BINARY};
     makeForm("http://" + address);
-    checkAnInfoName();
+    checkANonName();
     EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Connection Failed."});
     EXPECT_TRUE(processesWith(address).empty());
 }

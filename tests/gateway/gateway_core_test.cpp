@@ -200,7 +200,7 @@ TEST(DomainName, AsciiFormOfWhatIsTyped)
 
 TEST(AnswerPage, EveryByteEscapedInOneBlock)
 {
-    const std::string page = answerPage("Домен пример.рф занят", {{"whois.tcinet.ru", "a <b> & \"c\"</pre>"}, {"x", "y\n"}},
+    const std::string page = answerPage("Домен пример.рф занят", {whoisSection("whois.tcinet.ru", "a <b> & \"c\"</pre>"), whoisSection("x", "y\n")},
                                         "% note\n")
                                  .str();
     EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
@@ -322,11 +322,11 @@ TEST(RequestRules, TheWindowsFormsOnly)
 
 TEST(AnswerPage, ReadInPiecesIsTheWholePage)
 {
-    HtmlPage page = answerPage("x", {{"s", std::string(1000, '"') + "<&>абв"}}, "% n\n");
+    HtmlPage page = answerPage("x", {whoisSection("s", std::string(1000, '"') + "<&>абв")}, "% n\n");
     const std::string whole = page.str();
     EXPECT_EQ(whole.size(), page.size());
     for (const std::size_t piece : {1U, 3U, 5U, 4096U}) {
-        HtmlPage copy = answerPage("x", {{"s", std::string(1000, '"') + "<&>абв"}}, "% n\n");
+        HtmlPage copy = answerPage("x", {whoisSection("s", std::string(1000, '"') + "<&>абв")}, "% n\n");
         std::string streamed;
         std::string buffer(piece, '\0');
         for (std::size_t n; (n = copy.read(buffer.data(), piece)) != 0;)

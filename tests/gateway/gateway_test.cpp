@@ -202,7 +202,7 @@ TEST(WhoisClient, ConnectsToPublicAddressesOnly)
         try {
             gateway::askWhois("whois.example", address, "x\r\n", {}, 1024, gateway::Clock::now() + 20s);
             ADD_FAILURE() << host << " was asked";
-        } catch (const gateway::WhoisFailure& failure) {
+        } catch (const gateway::RegistryFailure& failure) {
             EXPECT_NE(std::string(failure.what()).find("не принадлежащий интернету"), std::string::npos) << failure.what();
         }
     }

@@ -1,6 +1,7 @@
 #include "net/form_poster.h"
 #include "support/loopback_server.h"
 #include "support/poster_fixture.h"
+#include "support/system_store.h"
 #include "support/test_tls.h"
 
 #include <QCoreApplication>
@@ -8,16 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
-#include <sched.h>
 #include <string>
-#include <sys/mount.h>
 
-// A user trusts a server because its authority is in the system's store.
-// This program sees a system store of its own: before any thread starts it
-// enters a mount namespace and mounts a directory holding only the test
-// authority over /etc/ssl/certs, where the TLS library looks certificates up.
+// Trust through the system's store, as users have it (support/system_store.h).
 
 namespace setezor {
 namespace {
@@ -27,17 +21,6 @@ using testing::answerWith;
 using testing::tlsIdentity;
 
 std::string storeProblem; // why the test store could not be put in place
-
-std::string mountTestStore()
-{
-    const std::string store = TEST_DATA_DIR "/tls/store";
-    if (unshare(CLONE_NEWNS) != 0)
-        return std::string("cannot enter a mount namespace: ") + std::strerror(errno);
-    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-        || mount(store.c_str(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr) != 0)
-        return std::string("cannot mount the test store: ") + std::strerror(errno);
-    return {};
-}
 
 class SystemStoreTest : public testing::PosterFixture {
 protected:
@@ -76,7 +59,7 @@ TEST_F(SystemStoreTest, AuthorityOutsideTheStoreIsNot)
 
 int main(int argc, char* argv[])
 {
-    setezor::storeProblem = setezor::mountTestStore();
+    setezor::storeProblem = setezor::testing::mountTestStore(TEST_DATA_DIR "/tls/store");
     QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -11,8 +11,16 @@
 
 namespace setezor::testing {
 
-RunningGateway::RunningGateway(gateway::WhoisLimits limits, gateway::HttpLimits httpLimits)
-    : gateway_([this](std::string_view name) { return addressOf(name); }, limits)
+gateway::RdapSetup withoutRdap()
+{
+    gateway::RdapSetup rdap;
+    rdap.directory.bootstrapUrl.clear();
+    rdap.directory.snapshot = R"({"services": []})";
+    return rdap;
+}
+
+RunningGateway::RunningGateway(gateway::WhoisLimits limits, gateway::HttpLimits httpLimits, gateway::RdapSetup rdap)
+    : gateway_([this](std::string_view name) { return addressOf(name); }, limits, std::move(rdap))
 {
     const int socket = gateway::listeningSocket("127.0.0.1", 0);
     port_ = gateway::portOf(socket);

@@ -12,12 +12,16 @@
 
 namespace setezor::testing {
 
+// RDAP for no extension, and no list fetched: domain checks go to port 43.
+gateway::RdapSetup withoutRdap();
+
 // The real gateway on a loopback port, in this process, whose whois servers
 // are whatever `route` names: scripted loopback servers. Names not routed
 // lead to a port where nothing listens.
 class RunningGateway {
 public:
-    explicit RunningGateway(gateway::WhoisLimits limits, gateway::HttpLimits httpLimits = {});
+    explicit RunningGateway(gateway::WhoisLimits limits, gateway::HttpLimits httpLimits = {},
+                            gateway::RdapSetup rdap = withoutRdap());
     RunningGateway(const RunningGateway&) = delete;
     RunningGateway& operator=(const RunningGateway&) = delete;
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "whois_servers.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace setezor::gateway {
+
+// What an RDAP service's answer to a domain query says, for the page.
+struct RdapReading {
+    // From the HTTP status alone: 404 free, 200 with a domain object taken,
+    // 429 refused; anything else unknown.
+    Registration registration = Registration::Unknown;
+    std::string text;   // the answer as readable lines
+    std::string reason; // with no verdict: why, as a note line
+    // A thin registry's pointer to the registrar's RDAP record ("related").
+    std::optional<std::string> relatedLink;
+};
+
+// Reads an answer of `status` whose body is `body`; `whole` is false when the
+// body was cut at the size limit or broke off.
+RdapReading readRdapAnswer(long status, std::string_view body, bool whole);
+
+} // namespace setezor::gateway

@@ -1,0 +1,195 @@
+#include "rdap_client.h"
+
+#include "public_address.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
+namespace setezor::gateway {
+
+namespace {
+
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using CurlList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using CurlUrl = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+struct CurlText {
+    char* text = nullptr;
+    ~CurlText() { curl_free(text); }
+};
+
+// One request's state, shared with curl's callbacks.
+struct Transfer {
+    RdapReply& reply;
+    std::size_t maxBody;
+    const RdapTestRoutes& routes;
+    bool cut = false;
+    std::string refusedAddress;
+};
+
+std::size_t takeBody(char* data, std::size_t size, std::size_t count, void* context)
+{
+    auto& transfer = *static_cast<Transfer*>(context);
+    const std::size_t bytes = size * count;
+    const std::size_t room = transfer.maxBody - transfer.reply.body.size();
+    if (bytes > room) {
+        transfer.reply.body.append(data, room);
+        transfer.cut = true;
+        return 0; // ends the transfer
+    }
+    transfer.reply.body.append(data, bytes);
+    return bytes;
+}
+
+std::string addressText(const sockaddr& address)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
+    else if (address.sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
+    return text;
+}
+
+bool isAllowedTestServer(const sockaddr& address, const RdapTestRoutes& routes)
+{
+    if (address.sa_family != AF_INET)
+        return false;
+    const auto& ip = reinterpret_cast<const sockaddr_in&>(address);
+    return ntohl(ip.sin_addr.s_addr) == INADDR_LOOPBACK && routes.allowedLoopbackPorts.contains(ntohs(ip.sin_port));
+}
+
+// Every connection curl is about to open passes here, with the very address
+// it will connect to, whatever name, redirect or resolver led to it.
+curl_socket_t openPublicSocket(void* context, curlsocktype, curl_sockaddr* address)
+{
+    auto& transfer = *static_cast<Transfer*>(context);
+    if (!isPublicAddress(address->addr) && !isAllowedTestServer(address->addr, transfer.routes)) {
+        transfer.refusedAddress = addressText(address->addr);
+        return CURL_SOCKET_BAD;
+    }
+    return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+// Refuses, before any connection, a URL that is not https on port 443.
+void checkUrl(const std::string& url)
+{
+    CurlUrl parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        throw RdapUnreachable("адрес «" + url + "» не разобран");
+    CurlText scheme;
+    curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme.text, 0);
+    if (!scheme.text || std::string_view(scheme.text) != "https")
+        throw RdapUnreachable("адрес «" + url + "» отклонён: RDAP спрашивают только по https");
+    CurlText port;
+    if (curl_url_get(parsed.get(), CURLUPART_PORT, &port.text, 0) == CURLUE_OK && std::string_view(port.text) != "443")
+        throw RdapUnreachable("адрес «" + url + "» отклонён: RDAP спрашивают только на порту 443");
+}
+
+long millisecondsUntil(Clock::time_point end)
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+}
+
+std::string failureText(CURLcode result)
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST: return "имя сервера не найдено";
+    case CURLE_COULDNT_CONNECT: return "соединение не установлено";
+    case CURLE_OPERATION_TIMEDOUT: return "служба не ответила вовремя";
+    case CURLE_PEER_FAILED_VERIFICATION: return "сертификат сервера не прошёл проверку";
+    case CURLE_SSL_CONNECT_ERROR: return "не удалось установить защищённое соединение";
+    default: return "обмен со службой не удался";
+    }
+}
+
+bool isRedirect(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// One GET of `url`; the redirect, if any, in `next`.
+RdapReply fetchOnce(const std::string& url, const RdapLimits& limits, const RdapTestRoutes& routes,
+                    Clock::time_point end, std::string& next)
+{
+    checkUrl(url);
+    const long remaining = millisecondsUntil(end);
+    if (remaining <= 0)
+        throw RdapUnreachable("время на ответ вышло");
+    RdapReply reply;
+    Transfer transfer{reply, limits.maxBody, routes, false, {}};
+    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl)
+        throw RdapUnreachable("libcurl не запустилась");
+    CurlList headers(curl_slist_append(nullptr, "Accept: application/rdap+json"), curl_slist_free_all);
+    CurlList connectTo(nullptr, curl_slist_free_all);
+    for (const auto& [host, port] : routes.hosts)
+        connectTo.reset(curl_slist_append(connectTo.release(),
+                                          (host + ":443:127.0.0.1:" + std::to_string(port)).c_str()));
+    char error[CURL_ERROR_SIZE] = {};
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+    // Straight to the registry: a proxy from the environment would be an address we did not check.
+    curl_easy_setopt(handle, CURLOPT_PROXY, "");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(limits.connect.count(), remaining));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, remaining);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "setezor-gateway");
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, takeBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, openPublicSocket);
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &transfer);
+    if (connectTo)
+        curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connectTo.get());
+
+    const CURLcode result = curl_easy_perform(handle);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+    reply.url = url;
+    if (result == CURLE_WRITE_ERROR && transfer.cut) {
+        reply.whole = false;
+    } else if (result == CURLE_PARTIAL_FILE && reply.status != 0) {
+        reply.whole = false;
+    } else if (result != CURLE_OK && !transfer.refusedAddress.empty()) {
+        throw RdapUnreachable("соединение не открыто: адрес " + transfer.refusedAddress
+                              + " не публичный, а RDAP спрашивают только в интернете");
+    } else if (result != CURLE_OK) {
+        throw RdapUnreachable(failureText(result) + " (" + (*error ? error : curl_easy_strerror(result)) + ")");
+    }
+    next.clear();
+    char* location = nullptr;
+    if (isRedirect(reply.status) && curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        next = location;
+    return reply;
+}
+
+} // namespace
+
+RdapReply fetchRdap(const std::string& url, const RdapLimits& limits, const RdapTestRoutes& routes,
+                    Clock::time_point deadline)
+{
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const Clock::time_point end = std::min(deadline, Clock::now() + limits.whole);
+    std::string current = url;
+    for (int redirects = 0;; ++redirects) {
+        std::string next;
+        RdapReply reply = fetchOnce(current, limits, routes, end, next);
+        if (next.empty())
+            return reply;
+        if (redirects == limits.maxRedirects)
+            throw RdapUnreachable("больше " + std::to_string(limits.maxRedirects) + " переадресаций");
+        current = std::move(next);
+    }
+}
+
+} // namespace setezor::gateway

@@ -1,0 +1,48 @@
+#include "rdap_json.h"
+
+#include <vector>
+
+namespace setezor::gateway {
+
+nlohmann::json parseBoundedJson(std::string_view text, JsonBounds bounds)
+{
+    using Event = nlohmann::json::parse_event_t;
+    // Per open container: whether it is an array, and its items so far.
+    struct Open {
+        bool array;
+        std::size_t items;
+    };
+    std::vector<Open> open;
+    const auto countItem = [&] {
+        if (!open.empty() && open.back().array && ++open.back().items > bounds.arrayItems)
+            throw RdapFormatError("в JSON массив длиннее " + std::to_string(bounds.arrayItems) + " элементов");
+    };
+    const auto bounded = [&](int, Event event, nlohmann::json&) {
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start:
+            countItem();
+            if (open.size() == bounds.depth)
+                throw RdapFormatError("JSON вложен глубже " + std::to_string(bounds.depth) + " уровней");
+            open.push_back({event == Event::array_start, 0});
+            break;
+        case Event::object_end:
+        case Event::array_end:
+            open.pop_back();
+            break;
+        case Event::value:
+            countItem();
+            break;
+        case Event::key:
+            break;
+        }
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text.begin(), text.end(), bounded);
+    } catch (const nlohmann::json::exception& error) {
+        throw RdapFormatError(std::string("это не JSON (") + error.what() + ")");
+    }
+}
+
+} // namespace setezor::gateway

@@ -1,0 +1,224 @@
+#include "gateway/rdap_answer.h"
+#include "gateway/rdap_bootstrap.h"
+#include "gateway/rdap_json.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// RDAP without the network: IANA's bootstrap list, bounded JSON, and what
+// real answers (tests/gateway/rdap_answers, sources in SOURCES.md) read as.
+
+namespace setezor::gateway {
+namespace {
+
+std::string rdapAnswer(const std::string& file)
+{
+    return testing::readFile(std::string(RDAP_ANSWERS_DIR) + "/" + file);
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST(RdapBootstrap, ReadsIanasFormat)
+{
+    // Shaped as IANA publishes dns.json (RFC 9224 section 4): entries of
+    // [[labels], [URLs]], labels in any case, URLs with or without "/".
+    const RdapBootstrap bootstrap = parseRdapBootstrap(R"({
+        "description": "RDAP bootstrap file for Domain Name System registrations",
+        "publication": "2026-12-01T18:00:01Z",
+        "services": [
+            [["com", "NET."], ["https://rdap.verisign.com/com/v1/"]],
+            [["tv"], ["http://rdap.nic.tv/"]],
+            [["io"], ["http://rdap.example.io/", "https://rdap.example.io/rdap"]],
+            [["uk"], ["https://rdap.nominet.uk/uk/"]],
+            [["co.uk"], ["https://rdap.co-uk.example/"]],
+            [["xn--p1ai"], ["https://rdap.rf.example/"]]
+        ],
+        "version": "1.0"
+    })");
+    EXPECT_EQ(bootstrap.publication, "2026-12-01T18:00:01Z");
+    const struct {
+        const char* domain;
+        std::optional<std::string> service;
+    } cases[] = {
+        {"example.com", "https://rdap.verisign.com/com/v1/"},
+        {"example.net", "https://rdap.verisign.com/com/v1/"},
+        {"example.tv", std::nullopt},                        // plain http only: not asked
+        {"example.io", "https://rdap.example.io/rdap/"},     // the https one, "/" added
+        {"example.uk", "https://rdap.nominet.uk/uk/"},
+        {"example.co.uk", "https://rdap.co-uk.example/"},    // the entry with more labels
+        {"a.b.co.uk", "https://rdap.co-uk.example/"},
+        {"xn--e1afmkfd.xn--p1ai", "https://rdap.rf.example/"},
+        {"example.ru", std::nullopt},
+        {"com", "https://rdap.verisign.com/com/v1/"},
+        {"example.notcom", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bootstrap.serviceFor(c.domain), c.service) << c.domain;
+}
+
+TEST(RdapBootstrap, RefusesWhatIsNotTheList)
+{
+    for (const char* json : {"", "[]", R"({"services": {}})", R"({"services": [["com"]]})",
+                             R"({"services": [[["com"], "https://x/"]]})", "{\"services\": [[[\"com\"], [\"https://x/\"]]"})
+        EXPECT_THROW(parseRdapBootstrap(json), RdapFormatError) << json;
+}
+
+TEST(RdapBootstrap, ShippedSnapshotCoversTheRegistriesThatRunRdap)
+{
+    const RdapBootstrap shipped = parseRdapBootstrap(shippedRdapBootstrap());
+    EXPECT_FALSE(shipped.publication.empty());
+    for (const char* domain : {"example.com", "example.net", "example.org", "example.info", "example.fr", "example.no"})
+        EXPECT_TRUE(shipped.serviceFor(domain).has_value()) << domain;
+    // Registries with no RDAP service in IANA's list stay on port 43.
+    for (const char* domain : {"example.ru", "example.xn--p1ai", "example.su", "example.de"})
+        EXPECT_FALSE(shipped.serviceFor(domain).has_value()) << domain;
+}
+
+TEST(BoundedJson, RefusesDeepNestingAndLongArraysBeforeBuilding)
+{
+    const JsonBounds bounds{.depth = 8, .arrayItems = 5};
+    EXPECT_NO_THROW(parseBoundedJson(std::string(8, '[') + std::string(8, ']'), bounds));
+    EXPECT_NO_THROW(parseBoundedJson(R"({"a": [1, 2, 3, 4, 5], "b": {"c": [[], [], [], [], []]}})", bounds));
+    const struct {
+        std::string json;
+        const char* saying;
+    } refused[] = {
+        {std::string(9, '[') + std::string(9, ']'), "вложен глубже 8"},
+        {std::string(100000, '['), "вложен глубже 8"},
+        {R"({"a": {"b": {"c": {"d": {"e": {"f": {"g": {"h": {}}}}}}}}})", "вложен глубже 8"},
+        {"[1, 2, 3, 4, 5, 6]", "длиннее 5"},
+        {R"({"x": [{}, {}, {}, {}, {}, {}]})", "длиннее 5"},
+        {"<html>", "не JSON"},
+        {R"({"a": "\xff"})", "не JSON"},
+        {R"({"a": 1)", "не JSON"},
+    };
+    for (const auto& c : refused) {
+        try {
+            parseBoundedJson(c.json, bounds);
+            ADD_FAILURE() << c.json.substr(0, 40);
+        } catch (const RdapFormatError& error) {
+            EXPECT_TRUE(contains(error.what(), c.saying)) << error.what();
+        }
+    }
+}
+
+TEST(RdapAnswer, VerdictFromTheStatusAlone)
+{
+    using enum Registration;
+    const std::string domain = rdapAnswer("rfc9083_domain.json");
+    const struct {
+        long status;
+        std::string body;
+        bool whole;
+        Registration registration;
+        const char* reason;
+    } cases[] = {
+        {200, domain, true, Taken, ""},
+        {404, "", true, Free, ""}, // Verisign's way: an empty body
+        {404, R"({"errorCode": 404, "title": "Not Found"})", true, Free, ""},
+        {429, "", true, Refused, ""},
+        {200, domain, false, Unknown, "оборван"},
+        {200, domain.substr(0, domain.size() / 2), true, Unknown, "не JSON"},
+        {200, R"({"objectClassName": "entity", "handle": "XXXX"})", true, Unknown, "не сведениями о домене"},
+        {200, "[]", true, Unknown, "не сведениями о домене"},
+        {400, "", true, Unknown, "кодом 400"},
+        {403, "<html>Forbidden</html>", true, Unknown, "кодом 403"},
+        {501, rdapAnswer("ripe_error_501.json"), true, Unknown, "кодом 501"},
+    };
+    for (const auto& c : cases) {
+        const RdapReading reading = readRdapAnswer(c.status, c.body, c.whole);
+        EXPECT_EQ(reading.registration, c.registration) << c.status << " " << c.body.substr(0, 40);
+        EXPECT_TRUE(contains(reading.reason, c.reason)) << reading.reason;
+        EXPECT_EQ(reading.reason.empty(), *c.reason == '\0') << reading.reason;
+    }
+}
+
+TEST(RdapAnswer, Rfc9083DomainReadsAsLines)
+{
+    const RdapReading reading = readRdapAnswer(200, rdapAnswer("rfc9083_domain.json"), true);
+    EXPECT_EQ(reading.text,
+              "Домен: xn--fo-5ja.example\n"
+              "В Юникоде: fóo.example\n"
+              "Состояние: locked, transfer prohibited\n"
+              "Зарегистрирован: 1990-12-31T23:59:59Z\n"
+              "Изменён: 1991-12-31T23:59:59Z\n"
+              "Передан: 1991-12-31T23:59:59Z\n"
+              "Истекает: 2016-12-31T23:59:59Z\n"
+              "Серверы имён:\n"
+              "  ns1.example.com\n"
+              "  ns2.example.com\n"
+              "DNSSEC: подписан\n"
+              "Контакты:\n"
+              "  Владелец: Joe User; Example; Canada; joe.user@example.com\n"
+              "Примечания:\n"
+              "    She sells sea shells down by the sea shore.\n"
+              "    Originally written by Terry Sullivan.\n");
+    EXPECT_FALSE(reading.relatedLink);
+}
+
+TEST(RdapAnswer, RegistryRecordingReadsAsLines)
+{
+    const RdapReading reading = readRdapAnswer(200, rdapAnswer("microsoft_click.json"), true);
+    EXPECT_EQ(reading.text,
+              "Домен: microsoft.click\n"
+              "Состояние: client update prohibited, client transfer prohibited, client delete prohibited\n"
+              "Регистратор: MarkMonitor Inc.\n"
+              "Зарегистрирован: 2014-11-12T19:15:55.283Z\n"
+              "Истекает: 2024-11-12T19:15:55.283Z\n"
+              "Изменён: 2023-10-17T10:47:21.733Z\n"
+              "Сведения обновлены: 2024-06-18T14:25:27.257Z\n"
+              "Серверы имён:\n"
+              "  ns4-08.azure-dns.info\n"
+              "  ns2-08.azure-dns.net\n"
+              "DNSSEC: не подписан\n"
+              "Контакты:\n"
+              "  Владелец: Microsoft Corporation; US\n"
+              "  Регистратор: MarkMonitor Inc.; US; ccops@markmonitor.com\n"
+              "  Жалобы (Регистратор): Markmonitor; US; abusecomplaints@markmonitor.com\n"
+              "Примечания:\n"
+              "  Status Codes\n"
+              "    For more information on domain status codes, please visit https://icann.org/epp\n"
+              "  RDDS Inaccuracy Complaint Form\n"
+              "    URL of the ICANN RDDS Inaccuracy Complaint Form: https://www.icann.org/wicf/\n");
+}
+
+TEST(RdapAnswer, ErrorAnswerExplainsItself)
+{
+    const RdapReading reading = readRdapAnswer(501, rdapAnswer("ripe_error_501.json"), true);
+    EXPECT_EQ(reading.text, "Код ошибки: 501\nОшибка: 501 Not Implemented\n  Nameserver not supported\n");
+    EXPECT_EQ(readRdapAnswer(403, "<html>", true).text.rfind("Пояснение службы не разобрано: это не JSON", 0), 0U);
+}
+
+TEST(RdapAnswer, ThinRegistryPointsToTheRegistrar)
+{
+    const RdapReading reading = readRdapAnswer(200, R"({
+        "objectClassName": "domain", "ldhName": "EXAMPLE.COM",
+        "links": [
+            {"value": "https://rdap.verisign.com/com/v1/domain/EXAMPLE.COM", "rel": "self",
+             "href": "https://rdap.verisign.com/com/v1/domain/EXAMPLE.COM", "type": "application/rdap+json"},
+            {"value": "https://rdap.verisign.com/com/v1/domain/EXAMPLE.COM", "rel": "related",
+             "href": "https://rdap.registrar.example/domain/EXAMPLE.COM", "type": "text/html"},
+            {"value": "https://rdap.verisign.com/com/v1/domain/EXAMPLE.COM", "rel": "related",
+             "href": "https://rdap.registrar.example/rdap/domain/EXAMPLE.COM", "type": "application/rdap+json"}
+        ]})", true);
+    EXPECT_EQ(reading.relatedLink, "https://rdap.registrar.example/rdap/domain/EXAMPLE.COM");
+}
+
+TEST(RdapAnswer, FieldsOfOtherTypesAreLeftOut)
+{
+    const RdapReading reading = readRdapAnswer(200, R"({
+        "objectClassName": "domain", "ldhName": 7, "status": "active", "events": [1, {"eventAction": []}],
+        "nameservers": {}, "secureDNS": {"delegationSigned": "yes"}, "entities": [[], {"vcardArray": ["vcard", 3]},
+        {"roles": "registrar", "vcardArray": ["vcard", [["fn"], ["fn", {}, "text", ["x"]], ["org", {}, "text", ["a", ["b"]]]]]}],
+        "notices": [{"title": {}, "description": [1, "kept"]}]})", true);
+    EXPECT_EQ(reading.registration, Registration::Taken);
+    EXPECT_EQ(reading.text, "Домен: 7\nКонтакты:\n  Контакт: a b\nПримечания:\n    kept\n");
+}
+
+} // namespace
+} // namespace setezor::gateway

@@ -1,0 +1,479 @@
+#include "support/gateway_fixture.h"
+#include "support/loopback_server.h"
+#include "support/system_store.h"
+#include "support/temp_dir.h"
+#include "support/test_tls.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <thread>
+
+// Domain checks answered by RDAP, as users meet them: the gateway asks RDAP
+// servers of the tests' own over TLS on loopback, trusted only because their
+// authority is in the system's store (support/system_store.h), and falls
+// back to scripted whois servers on port 43.
+
+namespace setezor {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackServer;
+using testing::ServerConnection;
+using testing::blockOf;
+using testing::formPost;
+using testing::requestLineOf;
+using testing::statusOf;
+using testing::whoisAnswerWith;
+
+std::string storeProblem; // why the test store could not be put in place
+
+std::string rdapAnswer(const std::string& file)
+{
+    return testing::readFile(std::string(RDAP_ANSWERS_DIR) + "/" + file);
+}
+
+std::string httpAnswer(int status, const std::string& body, const std::string& headers = {})
+{
+    return "HTTP/1.1 " + std::to_string(status) + " X\r\nContent-Type: application/rdap+json\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+}
+
+LoopbackServer::Script answering(int status, const std::string& body, const std::string& headers = {})
+{
+    return testing::answerWith(httpAnswer(status, body, headers));
+}
+
+LoopbackServer::Script redirectingTo(const std::string& location, int status = 302)
+{
+    return answering(status, "", "Location: " + location + "\r\n");
+}
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The extensions the tests' bootstrap list gives an RDAP service.
+const char* const testBootstrap = R"({"publication": "2026-12-01T00:00:00Z", "services": [
+    [["com"], ["https://rdap.registry.test/com/"]],
+    [["info"], ["https://rdap.registry.test/info"]],
+    [["xn--p1ai"], ["https://rdap.registry.test/rf/"]]
+]})";
+
+class RdapTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        if (!storeProblem.empty())
+            GTEST_SKIP() << storeProblem;
+        rdap.directory.snapshot = testBootstrap;
+        rdap.directory.bootstrapUrl.clear();
+        rdap.directory.cacheDirectory = workingDir.path() / "cache";
+        rdap.limits.whole = 3s;
+        rdap.limits.maxBody = 64 * 1024;
+    }
+
+    // An RDAP server at https://host/ (port 443 as the gateway sees it);
+    // `reachable` false leaves its loopback address refused like any private one.
+    LoopbackServer& rdapServer(const std::string& host, LoopbackServer::Script script, bool reachable = true)
+    {
+        servers.push_back(std::make_unique<LoopbackServer>(std::move(script), testing::tlsIdentity("rdap-servers")));
+        rdap.routes.hosts[host] = servers.back()->port();
+        if (reachable)
+            rdap.routes.allowedLoopbackPorts.insert(servers.back()->port());
+        return *servers.back();
+    }
+    LoopbackServer& whois(const std::string& name, LoopbackServer::Script script)
+    {
+        servers.push_back(std::make_unique<LoopbackServer>(std::move(script)));
+        whoisRoutes.emplace_back(name, servers.back()->port());
+        return *servers.back();
+    }
+    testing::RunningGateway& gateway()
+    {
+        if (!running) {
+            running = std::make_unique<testing::RunningGateway>(whoisLimits, gateway::HttpLimits{}, rdap);
+            for (const auto& [name, port] : whoisRoutes)
+                running->route(name, port);
+        }
+        return *running;
+    }
+    std::string domainCheck(const std::string& body)
+    {
+        return testing::exchangeWith(gateway().port(), formPost("/tools/whois/check.php", body));
+    }
+
+    testing::TempWorkingDir workingDir;
+    gateway::RdapSetup rdap;
+    gateway::WhoisLimits whoisLimits{.connect = 20s, .whole = 4s, .maxAnswer = 1024 * 1024, .spacing = 150ms};
+    std::vector<std::unique_ptr<LoopbackServer>> servers;
+    std::vector<std::pair<std::string, std::uint16_t>> whoisRoutes;
+    std::unique_ptr<testing::RunningGateway> running;
+};
+
+TEST_F(RdapTest, RegisteredNameIsTakenAndItsRecordReadable)
+{
+    LoopbackServer& registry = rdapServer("rdap.registry.test", answering(200, rdapAnswer("microsoft_click.json")));
+    const std::string answer = domainCheck("domain=Example&ext=com");
+    EXPECT_EQ(statusOf(answer), 200);
+    const std::string block = blockOf(answer);
+    EXPECT_EQ(block.rfind("Домен Example.com занят\n\n"
+                          "% Ответ службы RDAP https://rdap.registry.test/com/domain/example.com:\n"
+                          "Домен: microsoft.click\n",
+                          0),
+              0U)
+        << block;
+    EXPECT_TRUE(contains(block, "Регистратор: MarkMonitor Inc.\n")) << block;
+    ASSERT_EQ(registry.requests().size(), 1U);
+    EXPECT_EQ(requestLineOf(registry.requests()[0]), "GET /com/domain/example.com HTTP/1.1");
+    EXPECT_TRUE(contains(registry.requests()[0], "Accept: application/rdap+json\r\n"));
+}
+
+TEST_F(RdapTest, VerdictFollowsTheStatus)
+{
+    const struct {
+        int status;
+        std::string body;
+        std::string firstLine;
+        std::string note;
+    } cases[] = {
+        {404, "", "Домен free.com свободен", ""},
+        {404, R"({"errorCode": 404, "title": "Not Found"})", "Домен free.com свободен", ""},
+        {429, "", "Регистратура отказалась ответить о домене free.com. Попробуйте позже.", ""},
+        {400, rdapAnswer("ripe_error_501.json"), "Из ответа регистратуры не видно, свободен ли домен free.com.",
+         "% Служба RDAP https://rdap.registry.test/com/domain/free.com: служба ответила кодом 400.\n"},
+    };
+    for (const auto& c : cases) {
+        rdap.routes = {};
+        rdapServer("rdap.registry.test", answering(c.status, c.body));
+        testing::RunningGateway gateway(whoisLimits, {}, rdap);
+        const std::string block
+            = blockOf(testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", "domain=free&ext=com")));
+        EXPECT_EQ(block.rfind(c.firstLine + "\n\n% Ответ службы RDAP https://rdap.registry.test/com/domain/free.com:\n", 0), 0U)
+            << block;
+        EXPECT_TRUE(block.ends_with(c.note)) << block;
+    }
+}
+
+TEST_F(RdapTest, UnreachableRdapFallsBackToPort43)
+{
+    whois("whois.verisign-grs.com", whoisAnswerWith("No match for \"FREE.COM\".\r\n"));
+    const struct {
+        const char* what;
+        std::function<void(RdapTest&)> serve;
+        const char* reason;
+    } cases[] = {
+        {"5xx", [](RdapTest& t) { t.rdapServer("rdap.registry.test", answering(503, "")); }, "служба ответила кодом 503"},
+        {"no connection", [](RdapTest& t) { t.rdap.routes.hosts["rdap.registry.test"] = testing::closedPort();
+                                             t.rdap.routes.allowedLoopbackPorts.insert(t.rdap.routes.hosts["rdap.registry.test"]); },
+         "соединение не установлено"},
+        {"untrusted certificate",
+         [](RdapTest& t) {
+             t.servers.push_back(std::make_unique<LoopbackServer>(answering(200, "{}"), testing::tlsIdentity("self-signed")));
+             t.rdap.routes.hosts["rdap.registry.test"] = t.servers.back()->port();
+             t.rdap.routes.allowedLoopbackPorts.insert(t.servers.back()->port());
+         },
+         "сертификат сервера не прошёл проверку"},
+        {"slow", [](RdapTest& t) { t.rdapServer("rdap.registry.test", [](ServerConnection& c) { c.readRequest(); c.stayMute(); }); },
+         "служба не ответила вовремя"},
+    };
+    for (const auto& c : cases) {
+        rdap.routes = {};
+        c.serve(*this);
+        testing::RunningGateway gateway(whoisLimits, {}, rdap);
+        gateway.route("whois.verisign-grs.com", whoisRoutes.front().second);
+        const std::string block
+            = blockOf(testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", "domain=free&ext=com")));
+        EXPECT_EQ(block.rfind("Домен free.com свободен\n\n% Ответ сервера whois.verisign-grs.com:\n", 0), 0U) << c.what << block;
+        EXPECT_TRUE(contains(block, "% Служба RDAP https://rdap.registry.test/com/domain/free.com не ответила: ")) << block;
+        EXPECT_TRUE(contains(block, c.reason)) << c.what << block;
+        EXPECT_TRUE(block.ends_with(". Ответ взят с порта 43.\n")) << block;
+    }
+}
+
+TEST_F(RdapTest, RegistryWithoutPort43IsAnsweredByRdap)
+{
+    rdapServer("rdap.registry.test", answering(404, ""));
+    EXPECT_EQ(blockOf(domainCheck("domain=example&ext=info")).rfind(
+                  "Домен example.info свободен\n\n% Ответ службы RDAP https://rdap.registry.test/info/domain/example.info:\n", 0),
+              0U);
+}
+
+TEST_F(RdapTest, RdapAndPort43BothFailingSaysSoOnce)
+{
+    rdapServer("rdap.registry.test", answering(500, ""));
+    const std::string answer = domainCheck("domain=example&ext=info");
+    EXPECT_EQ(statusOf(answer), 502);
+    EXPECT_EQ(blockOf(answer), "Служба RDAP https://rdap.registry.test/info/domain/example.info не ответила: служба "
+                               "ответила кодом 500. У регистратуры зоны «info» больше нет службы whois на порту 43: о "
+                               "домене example.info здесь не узнать.");
+}
+
+TEST_F(RdapTest, CyrillicNameIsAskedInItsAsciiFormAndShownInBoth)
+{
+    LoopbackServer& registry = rdapServer("rdap.registry.test", answering(200, R"({"objectClassName": "domain",
+        "ldhName": "xn--e1afmkfd.xn--p1ai", "unicodeName": "пример.рф", "status": ["active"]})"));
+    const std::string block = blockOf(domainCheck("domain=%D0%BF%D1%80%D0%B8%D0%BC%D0%B5%D1%80&ext=%D1%80%D1%84"));
+    EXPECT_EQ(block.rfind("Домен пример.рф занят\n\n% Ответ службы RDAP https://rdap.registry.test/rf/domain/xn--e1afmkfd.xn--p1ai:\n"
+                          "Домен: xn--e1afmkfd.xn--p1ai\nВ Юникоде: пример.рф\nСостояние: active\n",
+                          0),
+              0U)
+        << block;
+    EXPECT_EQ(requestLineOf(registry.requests().at(0)), "GET /rf/domain/xn--e1afmkfd.xn--p1ai HTTP/1.1");
+}
+
+TEST_F(RdapTest, RedirectsAreFollowedThreeTimesAtMost)
+{
+    rdapServer("rdap.registry.test", redirectingTo("https://rdap.mirror.test/one", 301));
+    rdapServer("rdap.mirror.test", [](ServerConnection& connection) {
+        const std::string path = requestLineOf(connection.readRequest());
+        const std::string next = path.starts_with("GET /one") ? "/two" : "https://rdap.registrar.test/com/domain/example.com";
+        connection.send(httpAnswer(path.starts_with("GET /one") ? 307 : 308, "", "Location: " + next + "\r\n"));
+    });
+    rdapServer("rdap.registrar.test", answering(200, rdapAnswer("rfc9083_domain.json")));
+    const std::string block = blockOf(domainCheck("domain=example&ext=com"));
+    EXPECT_EQ(block.rfind("Домен example.com занят\n\n% Ответ службы RDAP https://rdap.registrar.test/com/domain/example.com:\n", 0), 0U)
+        << block;
+}
+
+TEST_F(RdapTest, RefusedRedirectsFallBackToPort43WithoutConnecting)
+{
+    whois("whois.verisign-grs.com", whoisAnswerWith("No match for \"EXAMPLE.COM\".\r\n"));
+    const struct {
+        std::string location;
+        const char* reason;
+    } cases[] = {
+        {"http://rdap.mirror.test/domain/example.com", "отклонён: RDAP спрашивают только по https"},
+        {"https://rdap.mirror.test:8443/domain/example.com", "отклонён: RDAP спрашивают только на порту 443"},
+        {"https://decoy.test/domain/example.com", "адрес 127.0.0.1 не публичный"},
+        {"https://10.0.0.1/domain/example.com", "адрес 10.0.0.1 не публичный"},
+        {"https://[::1]/domain/example.com", "адрес ::1 не публичный"},
+        {"https://[fe80::1]/domain/example.com", "адрес fe80::1 не публичный"},
+        {"https://192.168.1.1/domain/example.com", "адрес 192.168.1.1 не публичный"},
+        {"/loop", "больше 3 переадресаций"},
+    };
+    for (const auto& c : cases) {
+        rdap.routes = {};
+        rdapServer("rdap.registry.test", redirectingTo(c.location));
+        LoopbackServer& mirror = rdapServer("rdap.mirror.test", answering(200, "{}"));
+        LoopbackServer& decoy = rdapServer("decoy.test", answering(200, "{}"), false);
+        testing::RunningGateway gateway(whoisLimits, {}, rdap);
+        gateway.route("whois.verisign-grs.com", whoisRoutes.front().second);
+        const std::string block
+            = blockOf(testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", "domain=example&ext=com")));
+        EXPECT_EQ(block.rfind("Домен example.com свободен\n\n% Ответ сервера whois.verisign-grs.com:\n", 0), 0U) << block;
+        EXPECT_TRUE(contains(block, c.reason)) << c.location << "\n" << block;
+        EXPECT_EQ(mirror.connectionCount(), 0) << c.location;
+        EXPECT_EQ(decoy.connectionCount(), 0) << c.location;
+    }
+}
+
+TEST_F(RdapTest, ThinRegistryLeadsToTheRegistrarOnce)
+{
+    const std::string registryRecord = R"({"objectClassName": "domain", "ldhName": "EXAMPLE.COM", "links": [
+        {"value": "https://rdap.registry.test/com/domain/EXAMPLE.COM", "rel": "related",
+         "href": "https://rdap.registrar.test/domain/EXAMPLE.COM", "type": "application/rdap+json"}]})";
+    const std::string registrarRecord = R"({"objectClassName": "domain", "ldhName": "example.com",
+        "status": ["client transfer prohibited"], "links": [
+        {"value": "https://rdap.registrar.test/domain/EXAMPLE.COM", "rel": "related",
+         "href": "https://rdap.mirror.test/domain/EXAMPLE.COM", "type": "application/rdap+json"}]})";
+    rdapServer("rdap.registry.test", answering(200, registryRecord));
+    LoopbackServer& registrar = rdapServer("rdap.registrar.test", answering(200, registrarRecord));
+    LoopbackServer& further = rdapServer("rdap.mirror.test", answering(200, registryRecord));
+    EXPECT_EQ(blockOf(domainCheck("domain=example&ext=com")),
+              "Домен example.com занят\n\n"
+              "% Ответ службы RDAP https://rdap.registry.test/com/domain/example.com:\n"
+              "Домен: EXAMPLE.COM\n\n"
+              "% Ответ службы RDAP https://rdap.registrar.test/domain/EXAMPLE.COM:\n"
+              "Домен: example.com\n"
+              "Состояние: client transfer prohibited\n\n");
+    EXPECT_EQ(registrar.requests().size(), 1U);
+    EXPECT_EQ(further.connectionCount(), 0);
+}
+
+TEST_F(RdapTest, RegistrarLinkToAPrivateAddressIsRefusedWithoutConnecting)
+{
+    const struct {
+        std::string link;
+        const char* reason;
+    } cases[] = {
+        {"https://decoy.test/domain/EXAMPLE.COM", "адрес 127.0.0.1 не публичный"},
+        {"https://172.16.0.1/domain/EXAMPLE.COM", "адрес 172.16.0.1 не публичный"},
+        {"https://[fd00::1]/domain/EXAMPLE.COM", "адрес fd00::1 не публичный"},
+        {"https://decoy.test:8443/domain/EXAMPLE.COM", "только на порту 443"},
+        {"http://decoy.test/domain/EXAMPLE.COM", "только по https"},
+    };
+    for (const auto& c : cases) {
+        rdap.routes = {};
+        rdapServer("rdap.registry.test", answering(200, R"({"objectClassName": "domain", "ldhName": "EXAMPLE.COM",
+            "links": [{"rel": "related", "type": "application/rdap+json", "href": ")" + c.link + R"("}]})"));
+        LoopbackServer& decoy = rdapServer("decoy.test", answering(200, "{}"), false);
+        testing::RunningGateway gateway(whoisLimits, {}, rdap);
+        const std::string block
+            = blockOf(testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", "domain=example&ext=com")));
+        EXPECT_EQ(block.rfind("Домен example.com занят\n\n% Ответ службы RDAP https://rdap.registry.test/com/domain/example.com:\n"
+                              "Домен: EXAMPLE.COM\n\n% Запись регистратора " + c.link + " не получена: ",
+                              0),
+                  0U)
+            << block;
+        EXPECT_TRUE(contains(block, c.reason)) << block;
+        EXPECT_EQ(decoy.connectionCount(), 0) << c.link;
+    }
+}
+
+TEST_F(RdapTest, UnreadableAnswersGiveNoVerdictAndSayWhy)
+{
+    const std::string record = rdapAnswer("rfc9083_domain.json");
+    const struct {
+        const char* what;
+        LoopbackServer::Script script;
+        const char* reason;
+    } cases[] = {
+        {"huge", answering(200, record + std::string(70 * 1024, ' ')), "оборван или длиннее предела"},
+        {"truncated",
+         [record](ServerConnection& connection) {
+             connection.readRequest();
+             const std::string whole = httpAnswer(200, record);
+             connection.send(whole.substr(0, whole.size() - 100));
+         },
+         "оборван или длиннее предела"},
+        {"not JSON", answering(200, "<html><body>Service unavailable</body></html>"), "не разобран: это не JSON"},
+        {"deeply nested", answering(200, std::string(5000, '[') + std::string(5000, ']')), "вложен глубже 32"},
+        {"long array", answering(200, "[" + repeated("0,", 10'000) + "0]"), "длиннее 10000"},
+    };
+    for (const auto& c : cases) {
+        rdap.routes = {};
+        rdapServer("rdap.registry.test", c.script);
+        testing::RunningGateway gateway(whoisLimits, {}, rdap);
+        const std::string answer = testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", "domain=example&ext=com"));
+        EXPECT_EQ(statusOf(answer), 200) << c.what;
+        const std::string block = blockOf(answer);
+        EXPECT_EQ(block.rfind("Из ответа регистратуры не видно, свободен ли домен example.com.\n\n", 0), 0U) << c.what << block;
+        EXPECT_TRUE(contains(block, "% Служба RDAP https://rdap.registry.test/com/domain/example.com: ")) << block;
+        EXPECT_TRUE(contains(block, c.reason)) << c.what << "\n" << block;
+    }
+}
+
+// IANA's list, fetched at most once a day into the cache directory.
+class RdapBootstrapRefreshTest : public RdapTest {
+public:
+    void SetUp() override
+    {
+        RdapTest::SetUp();
+        rdap.directory.bootstrapUrl = "https://data.iana.test/rdap/dns.json";
+        std::filesystem::create_directory(rdap.directory.cacheDirectory);
+        whois("whois.publicinterestregistry.org", whoisAnswerWith("NOT FOUND\r\n"));
+    }
+    std::filesystem::path cacheFile() const { return rdap.directory.cacheDirectory / "rdap-dns.json"; }
+    // Waits, an hour at most, for `done`: only a gateway that hangs would take that long.
+    static void waitFor(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 36'000 && !done(); ++i)
+            std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(done());
+    }
+    // Where .org is free, as the page says it.
+    std::string orgCheck() { return blockOf(domainCheck("domain=free&ext=org")); }
+
+    static constexpr const char* listWithOrg = R"({"publication": "2026-12-10T00:00:00Z", "services": [
+        [["org"], ["https://rdap.registry.test/org/"]]]})";
+    static constexpr const char* overPort43 = "Домен free.org свободен\n\n% Ответ сервера whois.publicinterestregistry.org:\n";
+    static constexpr const char* overRdap = "Домен free.org свободен\n\n% Ответ службы RDAP https://rdap.registry.test/org/domain/free.org:\n";
+};
+
+TEST_F(RdapBootstrapRefreshTest, NewListIsFetchedKeptAndUsed)
+{
+    LoopbackServer& iana = rdapServer("data.iana.test", answering(200, listWithOrg));
+    rdapServer("rdap.registry.test", answering(404, ""));
+    // The shipped list has no .org: port 43 answers while the new list comes.
+    EXPECT_EQ(orgCheck().rfind(overPort43, 0), 0U);
+    waitFor([&] { return std::filesystem::exists(cacheFile()); });
+    EXPECT_EQ(testing::readFile(cacheFile()), listWithOrg);
+    EXPECT_EQ(requestLineOf(iana.requests().at(0)), "GET /rdap/dns.json HTTP/1.1");
+    waitFor([&] { return orgCheck().rfind(overRdap, 0) == 0; });
+    EXPECT_EQ(iana.requests().size(), 1U); // once a day, not once a lookup
+}
+
+TEST_F(RdapBootstrapRefreshTest, ListOfAnEarlierRunIsUsedWithoutFetchingAgain)
+{
+    testing::writeFile(cacheFile(), listWithOrg);
+    LoopbackServer& iana = rdapServer("data.iana.test", answering(200, testBootstrap));
+    rdapServer("rdap.registry.test", answering(404, ""));
+    EXPECT_EQ(orgCheck().rfind(overRdap, 0), 0U);
+    EXPECT_EQ(iana.connectionCount(), 0);
+}
+
+TEST_F(RdapBootstrapRefreshTest, FailedRefreshKeepsTheListAtHand)
+{
+    const struct {
+        const char* what;
+        LoopbackServer::Script script;
+    } failures[] = {
+        {"server error", answering(500, "")},
+        {"not JSON", answering(200, "<html>")},
+        {"no https service", answering(200, R"({"services": [[["org"], ["http://rdap.registry.test/org/"]]]})")},
+        {"unreachable", nullptr},
+    };
+    for (const auto& failure : failures) {
+        // Yesterday's list, due for a refresh.
+        testing::writeFile(cacheFile(), listWithOrg);
+        const auto yesterday = std::filesystem::file_time_type::clock::now() - 25h;
+        std::filesystem::last_write_time(cacheFile(), yesterday);
+        rdap.routes = {};
+        if (failure.script) {
+            rdapServer("data.iana.test", failure.script);
+        } else {
+            rdap.routes.hosts["data.iana.test"] = testing::closedPort();
+            rdap.routes.allowedLoopbackPorts.insert(rdap.routes.hosts["data.iana.test"]);
+        }
+        rdapServer("rdap.registry.test", answering(404, ""));
+        running.reset();
+        EXPECT_EQ(orgCheck().rfind(overRdap, 0), 0U) << failure.what;
+        // The attempt counts: the next run waits a day from it, not from yesterday.
+        waitFor([&] { return std::filesystem::last_write_time(cacheFile()) != yesterday; });
+        EXPECT_EQ(orgCheck().rfind(overRdap, 0), 0U) << failure.what;
+        EXPECT_EQ(testing::readFile(cacheFile()), listWithOrg) << failure.what;
+    }
+}
+
+TEST_F(RdapBootstrapRefreshTest, LookupNeverWaitsForTheRefresh)
+{
+    std::promise<void> lookupDone;
+    std::shared_future<void> released = lookupDone.get_future().share();
+    std::atomic<bool> ianaAnswered{false};
+    rdapServer("data.iana.test", [&, released](ServerConnection& connection) {
+        connection.readRequest();
+        released.wait_for(30s);
+        connection.send(httpAnswer(200, listWithOrg));
+        ianaAnswered = true;
+    });
+    EXPECT_EQ(orgCheck().rfind(overPort43, 0), 0U);
+    EXPECT_FALSE(ianaAnswered);
+    lookupDone.set_value();
+}
+
+} // namespace
+} // namespace setezor
+
+int main(int argc, char* argv[])
+{
+    setezor::storeProblem = setezor::testing::mountTestStore(TEST_DATA_DIR "/tls/store");
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
