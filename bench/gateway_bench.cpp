@@ -1,9 +1,14 @@
 #include "process_memory.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
+#include "support/system_store.h"
+#include "support/temp_dir.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <iostream>
 #include <csignal>
 #include <fcntl.h>
 #include <future>
@@ -14,9 +19,14 @@
 #include <unistd.h>
 
 // A lookup through the gateway against Debian's whois command asking the same
-// scripted whois server, and the gateway's memory, idle and under sixteen
-// lookups at once (measured on a separate process: the gateway's own code,
-// with every whois server at the scripted server's port).
+// scripted whois server, a domain check answered by RDAP against curl
+// fetching the same record from the same TLS server, and the gateway's
+// memory, idle and under sixteen lookups at once (measured on a separate
+// process: the gateway's own code, with every whois server at the scripted
+// server's port). The program trusts the RDAP server as users would, through
+// the system's store: it mounts the tests' store (tests/data/tls/store) over
+// /etc/ssl/certs in a mount namespace of its own, which the gateway and curl
+// inherit.
 
 extern char** environ;
 
@@ -231,7 +241,47 @@ void lookupWhileCrowded(benchmark::State& state)
         close(fd);
 }
 
+// An RDAP server answering every query with a registry's real record.
+LoopbackServer& rdapServer()
+{
+    static const std::string record = testing::readFile(RDAP_ANSWERS_DIR "/microsoft_click.json");
+    static LoopbackServer instance(
+        testing::answerWith("HTTP/1.1 200 OK\r\nContent-Type: application/rdap+json\r\nContent-Length: "
+                            + std::to_string(record.size()) + "\r\nConnection: close\r\n\r\n" + record),
+        testing::TlsIdentity{TEST_DATA_DIR "/tls/rdap-servers.pem", TEST_DATA_DIR "/tls/rdap-servers.key"});
+    return instance;
+}
+
+void rdapThroughTheGateway(benchmark::State& state)
+{
+    static const Probe rdapProbe({"--rdap", std::to_string(rdapServer().port())});
+    const std::string form = testing::formPost("/tools/whois/check.php", "domain=example&ext=com");
+    for (auto _ : state)
+        if (testing::blockOf(testing::exchangeWith(rdapProbe.port, form)).rfind("Домен example.com занят", 0) != 0)
+            state.SkipWithError("the gateway did not answer from RDAP");
+}
+
+void rdapCurl(benchmark::State& state)
+{
+    const std::string connectTo = "rdap.registry.test:443:127.0.0.1:" + std::to_string(rdapServer().port());
+    const char* argv[] = {"curl", "-sf", "-o", "/dev/null", "-H", "Accept: application/rdap+json", "--connect-to",
+                          connectTo.c_str(), "https://rdap.registry.test/com/domain/example.com", nullptr};
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (posix_spawnp(&child, "curl", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+            state.SkipWithError("curl is not installed");
+            break;
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("curl did not fetch the record");
+    }
+}
+
 BENCHMARK(throughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(rdapThroughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(rdapCurl)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(whoisCommand)->UseRealTime()->Unit(benchmark::kMillisecond);
 // Within the gateway's five seconds for a request, so the crowd stays open.
 BENCHMARK(lookupWhileCrowded)->Iterations(500)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -241,3 +291,13 @@ BENCHMARK(gatewayAfterHostileLookups)->Iterations(1)->UseRealTime()->Unit(benchm
 
 } // namespace
 } // namespace setezor::bench
+
+int main(int argc, char* argv[])
+{
+    if (const std::string problem = setezor::testing::mountTestStore(TEST_DATA_DIR "/tls/store"); !problem.empty())
+        std::cerr << "gateway_bench: " << problem << "; the RDAP figures will be missing" << std::endl;
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 // The gateway as installed, but with its whois servers at loopback ports and
-// no pacing, so that a benchmark can measure it against scripted servers.
-// Prints the port it answers on, then serves until killed.
-//   gateway_probe PORT [SERVER=PORT ...]   (PORT: every server not named)
+// no pacing, so that a benchmark can measure it against scripted servers;
+// with --rdap, .com's RDAP service is https://rdap.registry.test/com/ at a
+// loopback port (trusted through the system's store). Prints the port it
+// answers on, then serves until killed.
+//   gateway_probe PORT [--rdap PORT] [SERVER=PORT ...]   (PORT: every server not named)
 int main(int argc, char* argv[])
 {
     if (argc < 2)
@@ -19,8 +21,17 @@ int main(int argc, char* argv[])
     setezor::gateway::setUpGatewayProcess();
     const auto anyPort = static_cast<std::uint16_t>(std::stoi(argv[1]));
     std::map<std::string, std::uint16_t, std::less<>> ports;
+    setezor::gateway::RdapSetup rdap;
+    rdap.directory.bootstrapUrl.clear();
+    rdap.directory.snapshot = R"({"services": [[["com"], ["https://rdap.registry.test/com/"]]]})";
     for (int i = 2; i < argc; ++i) {
         const std::string route = argv[i];
+        if (route == "--rdap" && i + 1 < argc) {
+            const auto port = static_cast<std::uint16_t>(std::stoi(argv[++i]));
+            rdap.routes.hosts["rdap.registry.test"] = port;
+            rdap.routes.allowedLoopbackPorts.insert(port);
+            continue;
+        }
         ports[route.substr(0, route.find('='))] = static_cast<std::uint16_t>(std::stoi(route.substr(route.find('=') + 1)));
     }
     setezor::gateway::WhoisGateway gateway(
@@ -28,7 +39,7 @@ int main(int argc, char* argv[])
             const auto found = ports.find(name);
             return setezor::gateway::WhoisAddress{"127.0.0.1", found == ports.end() ? anyPort : found->second, true};
         },
-        {.spacing = std::chrono::milliseconds(0)});
+        {.spacing = std::chrono::milliseconds(0)}, std::move(rdap));
     const int socket = setezor::gateway::listeningSocket("127.0.0.1", 0);
     setezor::gateway::HttpSide server(gateway, "127.0.0.1", socket);
     std::cout << setezor::gateway::portOf(socket) << std::endl;

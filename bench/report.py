@@ -101,6 +101,9 @@ def main(folder):
                  f"{ours_mb / empty_mb:.2f}x", "", ""))
     ratio_row("lookup through the gateway", millis(r["throughTheGateway/real_time"]),
               millis(r["whoisCommand/real_time"]), "whois command", 1.2)
+    ratio_row("domain check answered by RDAP through the gateway (TLS, rendering included)",
+              millis(r["rdapThroughTheGateway/real_time"]), millis(r["rdapCurl/real_time"]),
+              "curl fetching the same record", 1.5)
     gateway = r["gatewayMemory/iterations:3/real_time"]
     rows.append(("gateway memory, idle", f"{gateway['idle_rss_mb']:.1f} MiB", "", "", "<= 12 MiB",
                  "yes" if gateway["idle_rss_mb"] <= 12 else "no"))

@@ -9,20 +9,26 @@ namespace {
 
 using nlohmann::json;
 
+// The string member `key` of `object`, or nothing.
+std::optional<std::string_view> stringMember(const json& object, const char* key)
+{
+    if (!object.is_object())
+        return std::nullopt;
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string())
+        return std::nullopt;
+    return std::string_view(found->get_ref<const std::string&>());
+}
+
 std::optional<std::string> relatedLinkIn(const json& answer)
 {
     const auto links = answer.find("links");
     if (links == answer.end() || !links->is_array())
         return std::nullopt;
     for (const json& link : *links) {
-        if (!link.is_object())
-            continue;
-        const auto rel = link.find("rel");
-        const auto type = link.find("type");
-        const auto href = link.find("href");
-        if (rel != link.end() && *rel == "related" && type != link.end() && *type == "application/rdap+json"
-            && href != link.end() && href->is_string())
-            return href->get<std::string>();
+        const auto href = stringMember(link, "href");
+        if (stringMember(link, "rel") == "related" && stringMember(link, "type") == "application/rdap+json" && href)
+            return std::string(*href);
     }
     return std::nullopt;
 }
@@ -37,7 +43,7 @@ RdapReading readDomain(std::string_view body)
         reading.reason = std::string("ответ службы не разобран: ") + error.what();
         return reading;
     }
-    if (!answer.is_object() || answer.value("objectClassName", json()) != "domain") {
+    if (stringMember(answer, "objectClassName") != "domain") {
         reading.reason = "служба ответила не сведениями о домене";
         return reading;
     }
@@ -52,12 +58,12 @@ RdapReading readDomain(std::string_view body)
 RdapReading readRdapAnswer(long status, std::string_view body, bool whole)
 {
     RdapReading reading;
-    if (!whole) {
+    if (status == 200) {
+        if (whole)
+            return readDomain(body);
         reading.reason = "ответ службы оборван или длиннее предела и не разобран";
         return reading;
     }
-    if (status == 200)
-        return readDomain(body);
     if (status == 404)
         reading.registration = Registration::Free;
     else if (status == 429)
@@ -65,7 +71,9 @@ RdapReading readRdapAnswer(long status, std::string_view body, bool whole)
     else
         reading.reason = "служба ответила кодом " + std::to_string(status);
     // The body of an error answer only explains it, and may be empty.
-    if (!body.empty()) {
+    if (!body.empty() && !whole) {
+        reading.text = "Пояснение службы оборвано.\n";
+    } else if (!body.empty()) {
         try {
             reading.text = errorLines(parseBoundedJson(body));
         } catch (const RdapFormatError& error) {

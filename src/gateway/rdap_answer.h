@@ -20,7 +20,8 @@ struct RdapReading {
 };
 
 // Reads an answer of `status` whose body is `body`; `whole` is false when the
-// body was cut at the size limit or broke off.
+// body was cut at the size limit or broke off: a record cut short is not read
+// at all, while an error answer's status stands whatever its body.
 RdapReading readRdapAnswer(long status, std::string_view body, bool whole);
 
 } // namespace setezor::gateway

@@ -40,8 +40,11 @@ nlohmann::json parseBoundedJson(std::string_view text, JsonBounds bounds)
     };
     try {
         return nlohmann::json::parse(text.begin(), text.end(), bounded);
-    } catch (const nlohmann::json::exception& error) {
-        throw RdapFormatError(std::string("это не JSON (") + error.what() + ")");
+    } catch (const nlohmann::json::parse_error& error) {
+        // Not error.what(): it quotes the bytes read last, which need not be UTF-8.
+        throw RdapFormatError("это не JSON (ошибка в байте " + std::to_string(error.byte) + ")");
+    } catch (const nlohmann::json::out_of_range&) {
+        throw RdapFormatError("в JSON число, которое не умещается в double");
     }
 }
 

@@ -96,6 +96,7 @@ TEST(BoundedJson, RefusesDeepNestingAndLongArraysBeforeBuilding)
         {"<html>", "не JSON"},
         {R"({"a": "\xff"})", "не JSON"},
         {R"({"a": 1)", "не JSON"},
+        {"[1e999]", "не умещается"},
     };
     for (const auto& c : refused) {
         try {
@@ -123,6 +124,7 @@ TEST(RdapAnswer, VerdictFromTheStatusAlone)
         {404, R"({"errorCode": 404, "title": "Not Found"})", true, Free, ""},
         {429, "", true, Refused, ""},
         {200, domain, false, Unknown, "оборван"},
+        {404, domain, false, Free, ""},
         {200, domain.substr(0, domain.size() / 2), true, Unknown, "не JSON"},
         {200, R"({"objectClassName": "entity", "handle": "XXXX"})", true, Unknown, "не сведениями о домене"},
         {200, "[]", true, Unknown, "не сведениями о домене"},
