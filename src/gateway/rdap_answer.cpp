@@ -71,9 +71,11 @@ RdapReading readRdapAnswer(long status, std::string_view body, bool whole)
     else
         reading.reason = "служба ответила кодом " + std::to_string(status);
     // The body of an error answer only explains it, and may be empty.
-    if (!body.empty() && !whole) {
+    if (body.empty()) {
+        reading.text = "Код ответа " + std::to_string(status) + ", без пояснения.\n";
+    } else if (!whole) {
         reading.text = "Пояснение службы оборвано.\n";
-    } else if (!body.empty()) {
+    } else {
         try {
             reading.text = errorLines(parseBoundedJson(body));
         } catch (const RdapFormatError& error) {

@@ -186,8 +186,8 @@ Page WhoisGateway::domainCheck(const std::map<std::string, std::string>& fields)
     } catch (const RdapUnreachable& failure) {
         rdapFailure = "Служба RDAP " + url + " не ответила: " + failure.what();
     }
+    run.note += "% " + rdapFailure + ". Ответ взят с порта 43.\n";
     try {
-        run.note += "% " + rdapFailure + ". Ответ взят с порта 43.\n";
         return whoisCheck(checked, run);
     } catch (const RegistryFailure& failure) {
         throw RegistryFailure(rdapFailure + ". " + failure.what());
