@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/message_boxes.h"
+#include "app/network_module.h"
 #include "app/own_gateway.h"
 #include "links/desktop_open.h"
 #include "links/link_targets.h"
@@ -8,8 +9,11 @@
 #include "lookup/lookup_commands.h"
 #include "lookup/scratch_files.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QUrl;
@@ -29,6 +33,10 @@ struct DesktopSeams {
     // Started when a form to it finds nothing listening.
     OwnGateway ownGateway = builtInGateway();
     LinkTargets links = builtInLinkTargets();
+    // What posts the forms, made on the first lookup.
+    std::function<std::unique_ptr<FormPost>()> makeFormPost = [] {
+        return loadFormPost(QCoreApplication::applicationDirPath());
+    };
 };
 
 } // namespace setezor

@@ -206,7 +206,7 @@ void MainWindow::runLookup(const LookupCommand& command)
     writeResultFile(resultFile(), extractPreBlock(answer.view()));
     ui->resultView->showResultFile(QString::fromStdString(resultFile().string()));
     if (command.deletesHeaderFile)
-        std::filesystem::remove(formPoster.headerFile, ignored);
+        std::filesystem::remove(headerFileName, ignored);
 }
 
 // Where nothing listens at the window's own gateway, the window starts it
@@ -216,7 +216,7 @@ ByteBuffer MainWindow::postForm(const std::string& formAddress)
     if (startingGateway_)
         throw std::runtime_error("Already connected");
     try {
-        return formPoster.post(formAddress, requestFile()).body;
+        return post(formAddress).body;
     } catch (const ConnectionRefused&) {
         if (!seams_.ownGateway.serves(formAddress))
             throw;
@@ -225,8 +225,15 @@ ByteBuffer MainWindow::postForm(const std::string& formAddress)
             ~Starting() { flag = false; }
         } starting{startingGateway_ = true};
         startOwnGateway(seams_.ownGateway);
-        return formPoster.post(formAddress, requestFile()).body;
+        return post(formAddress).body;
     }
+}
+
+FormAnswer MainWindow::post(const std::string& formAddress)
+{
+    if (!formPost_)
+        formPost_ = seams_.makeFormPost();
+    return formPost_->post(formAddress, requestFile());
 }
 
 void MainWindow::forgetShownResult()

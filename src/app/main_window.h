@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/desktop_seams.h"
-#include "net/form_poster.h"
+#include "lookup/form_post.h"
 
 #include <QWidget>
 
@@ -30,8 +30,6 @@ public:
     explicit MainWindow(DesktopSeams seams = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    FormPoster formPoster;
-
     void lookUpAddress();
     void checkDomain();
     // Once the result page shows the result file, the file goes.
@@ -58,10 +56,12 @@ private:
     void runGuarded(const std::function<void()>& handler);
     void runLookup(const LookupCommand& command);
     ByteBuffer postForm(const std::string& formAddress);
+    FormAnswer post(const std::string& formAddress);
     void openResultLink(const QUrl& url);
 
     std::unique_ptr<Ui::MainWindow> ui;
     DesktopSeams seams_;
+    std::unique_ptr<FormPost> formPost_; // made on the first lookup
     bool startingGateway_ = false;
 };
 

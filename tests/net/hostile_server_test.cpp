@@ -274,7 +274,7 @@ TEST_F(HostileServerInTheWindow, LookupShowsTheResultOrTheError)
         SCOPED_TRACE(row.name);
         Servers servers(row.script);
         makeForm(&servers.hostile);
-        applyShortLimits(form->formPoster.limits, row);
+        applyShortLimits(posterLimits, row);
         child<QLineEdit>("addressEdit")->setText("192.0.2.1");
         const int descriptors = testing::openFileDescriptors();
         testing::EventLoopWatch watch;

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "net/form_poster.h"
+
 #include "lookup/error_text.h"
 
 #include <QCoreApplication>
@@ -7,6 +9,14 @@
 #include <QUrl>
 
 namespace setezor::testing {
+
+ExchangeLimits lenientLimits()
+{
+    ExchangeLimits limits;
+    limits.connect = std::chrono::seconds(20);
+    limits.idle = std::chrono::seconds(20);
+    return limits;
+}
 
 void WindowFixture::makeForm(const LoopbackServer* server)
 {
@@ -29,10 +39,14 @@ void WindowFixture::makeForm(const std::string& service)
     seams.services = {service, service, "whois.ripe.net"};
     seams.ownGateway = ownGateway;
     seams.links = {"http://home.example", "help@home.example", "http://books.example/?p=1"};
+    seams.makeFormPost = [this]() -> std::unique_ptr<FormPost> {
+        if (makeFormPost)
+            return makeFormPost();
+        auto poster = std::make_unique<FormPoster>();
+        poster->limits = posterLimits;
+        return poster;
+    };
     form = std::make_unique<MainWindow>(seams);
-    // Margins only a fault exceeds, a TLS handshake on a busy machine included.
-    form->formPoster.limits.connect = std::chrono::seconds(20);
-    form->formPoster.limits.idle = std::chrono::seconds(20);
     form->show();
 }
 

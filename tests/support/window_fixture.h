@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window.h"
+#include "net/http_exchange.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -11,6 +12,9 @@
 #include <vector>
 
 namespace setezor::testing {
+
+// The poster's limits with margins only a fault exceeds.
+ExchangeLimits lenientLimits();
 
 // A main window whose message boxes and desktop calls are recorded instead
 // of shown, whose scratch files live in a fresh directory, and whose
@@ -42,6 +46,12 @@ protected:
     std::vector<std::string> opened; // what the desktop was asked to open
     // None unless a test gives one: the window starts no gateway of its own.
     OwnGateway ownGateway;
+    // The poster's limits, read when the window makes it on its first lookup:
+    // margins only a fault exceeds, a TLS handshake on a busy machine included.
+    ExchangeLimits posterLimits = lenientLimits();
+    // What the window posts with; unset, the network code linked into the
+    // tests with posterLimits.
+    std::function<std::unique_ptr<FormPost>()> makeFormPost;
     std::unique_ptr<MainWindow> form;
 };
 
