@@ -4,8 +4,6 @@
 #include "support/temp_dir.h"
 #include "support/test_tls.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -31,8 +29,6 @@ using testing::formPost;
 using testing::requestLineOf;
 using testing::statusOf;
 using testing::whoisAnswerWith;
-
-std::string storeProblem; // why the test store could not be put in place
 
 std::string rdapAnswer(const std::string& file)
 {
@@ -79,8 +75,8 @@ class RdapTest : public ::testing::Test {
 public:
     void SetUp() override
     {
-        if (!storeProblem.empty())
-            GTEST_SKIP() << storeProblem;
+        if (!testing::systemStoreProblem.empty())
+            GTEST_SKIP() << testing::systemStoreProblem;
         rdap.directory.snapshot = testBootstrap;
         rdap.directory.bootstrapUrl.clear();
         rdap.directory.cacheDirectory = workingDir.path() / "cache";
@@ -469,11 +465,3 @@ TEST_F(RdapBootstrapRefreshTest, LookupNeverWaitsForTheRefresh)
 
 } // namespace
 } // namespace setezor
-
-int main(int argc, char* argv[])
-{
-    setezor::storeProblem = setezor::testing::mountTestStore(TEST_DATA_DIR "/tls/store");
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -4,7 +4,6 @@
 #include "support/system_store.h"
 #include "support/test_tls.h"
 
-#include <QCoreApplication>
 #include <QSslError>
 
 #include <gtest/gtest.h>
@@ -20,14 +19,12 @@ using testing::LoopbackServer;
 using testing::answerWith;
 using testing::tlsIdentity;
 
-std::string storeProblem; // why the test store could not be put in place
-
 class SystemStoreTest : public testing::PosterFixture {
 protected:
     void SetUp() override
     {
-        if (!storeProblem.empty())
-            GTEST_SKIP() << storeProblem;
+        if (!testing::systemStoreProblem.empty())
+            GTEST_SKIP() << testing::systemStoreProblem;
     }
 };
 
@@ -56,11 +53,3 @@ TEST_F(SystemStoreTest, AuthorityOutsideTheStoreIsNot)
 
 } // namespace
 } // namespace setezor
-
-int main(int argc, char* argv[])
-{
-    setezor::storeProblem = setezor::testing::mountTestStore(TEST_DATA_DIR "/tls/store");
-    QCoreApplication application(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

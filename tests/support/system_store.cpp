@@ -7,6 +7,8 @@
 
 namespace setezor::testing {
 
+std::string systemStoreProblem;
+
 std::string mountTestStore(const std::string& storeDirectory)
 {
     if (unshare(CLONE_NEWNS) != 0)

@@ -11,4 +11,8 @@ namespace setezor::testing {
 // certificates up. Returns why that could not be done, or nothing.
 std::string mountTestStore(const std::string& storeDirectory);
 
+// Why the test store could not be put in place by system_store_main.cpp's
+// main(); empty when it is. Tests that need it skip otherwise.
+extern std::string systemStoreProblem;
+
 } // namespace setezor::testing
