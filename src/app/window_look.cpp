@@ -1,5 +1,6 @@
 #include "window_look.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -64,6 +65,7 @@ void applyRole(QWidget& control, const RoleLook& look)
 
 void setWindowFont(QWidget& window)
 {
+    QApplication::setFont(designedFont(11));
     window.setFont(designedFont(11));
 }
 

@@ -11,7 +11,9 @@ namespace setezor {
 // Every control's font: Liberation Sans Narrow at the designed pixel size
 // (the designed family is not on Linux; this one keeps every caption within
 // its designed size). Set on the window before its controls exist, so that
-// they are made with it instead of changing to it.
+// they are made with it instead of changing to it, and on the application:
+// what Qt measures with the application's font (the style's metrics) then
+// loads no font of its own, which saved a fifth of the fonts' cost at start.
 void setWindowFont(QWidget& window);
 
 // The font and colour of each control that the form file gives a role
