@@ -13,7 +13,7 @@ namespace setezor {
 // its designed size). Set on the window before its controls exist, so that
 // they are made with it instead of changing to it, and on the application:
 // what Qt measures with the application's font (the style's metrics) then
-// loads no font of its own, which saved a fifth of the fonts' cost at start.
+// loads no font engine of its own at start (one fewer: 2 M instructions).
 void setWindowFont(QWidget& window);
 
 // The font and colour of each control that the form file gives a role

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 // setezor-gateway: answers the window's two forms from the registries (whois
-// on port 43, RDAP over HTTPS), on loopback. Started by the service manager on the first lookup (socket
-// activation: the listening socket arrives as descriptor 3), by the window
-// where there is no service manager, or by hand:
+// on port 43, RDAP over HTTPS), on loopback. Started by the service manager
+// on the first lookup (socket activation: the listening socket arrives as
+// descriptor 3), by the window where there is no service manager, or by hand:
 //   setezor-gateway [--listen ADDRESS:PORT]
 
 namespace {
