@@ -19,16 +19,27 @@ using testing::answerWith;
 
 class NetworkModuleTest : public testing::WindowFixture {};
 
-TEST_F(NetworkModuleTest, FirstLookupLoadsTheModuleBesideTheProgram)
+TEST_F(NetworkModuleTest, FirstLookupLoadsTheModuleWhereTheProgramHasIt)
 {
-    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>through the module</pre>"));
-    makeFormPost = [] { return loadFormPost(QFileInfo(SETEZOR_BINARY).absolutePath()); };
-    makeForm(&server);
-    child<QLineEdit>("addressEdit")->setText("192.0.2.1");
-    click("lookUpAddressButton");
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
-    EXPECT_EQ(testing::readFile(form->resultFile()), "<pre>through the module</pre>");
-    waitForResultShown();
+    // In the build tree beside the program; installed, where the install
+    // puts it relative to the program's folder.
+    const QString buildTree = QFileInfo(SETEZOR_BINARY).absolutePath();
+    const std::filesystem::path installedBin = workingDir.path() / "prefix" / "bin";
+    const std::filesystem::path installedModule = installedBin / settings::netModuleFromProgram / "setezor-net.so";
+    std::filesystem::create_directories(installedModule.parent_path());
+    std::filesystem::create_directories(installedBin);
+    std::filesystem::copy_file((buildTree + "/setezor-net.so").toStdString(), installedModule);
+    for (const QString& programDir : {buildTree, QString::fromStdString(installedBin.string())}) {
+        SCOPED_TRACE(programDir.toStdString());
+        LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>through the module</pre>"));
+        makeFormPost = [programDir] { return loadFormPost(programDir); };
+        makeForm(&server);
+        child<QLineEdit>("addressEdit")->setText("192.0.2.1");
+        click("lookUpAddressButton");
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_EQ(testing::readFile(form->resultFile()), "<pre>through the module</pre>");
+        waitForResultShown();
+    }
 }
 
 TEST_F(NetworkModuleTest, MissingModuleIsNamedInTheErrorBox)
