@@ -64,7 +64,7 @@ MainWindow::MainWindow(DesktopSeams seams, QWidget* parent)
     , ui(std::make_unique<Ui::MainWindow>())
     , seams_(std::move(seams))
 {
-    setWindowFont(*this);
+    useDesignedFont(*this);
     ui->setupUi(this);
     applyRoleLooks(*this);
     applyDesign();

@@ -63,7 +63,7 @@ void applyRole(QWidget& control, const RoleLook& look)
 
 } // namespace
 
-void setWindowFont(QWidget& window)
+void useDesignedFont(QWidget& window)
 {
     QApplication::setFont(designedFont(11));
     window.setFont(designedFont(11));

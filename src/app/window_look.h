@@ -10,11 +10,11 @@ namespace setezor {
 
 // Every control's font: Liberation Sans Narrow at the designed pixel size
 // (the designed family is not on Linux; this one keeps every caption within
-// its designed size). Set on the window before its controls exist, so that
-// they are made with it instead of changing to it, and on the application:
-// what Qt measures with the application's font (the style's metrics) then
-// loads no font engine of its own at start (one fewer: 2 M instructions).
-void setWindowFont(QWidget& window);
+// its designed size). Set on the application, so that what Qt measures with
+// the application's font (the style's metrics), message boxes included,
+// loads no other font engine at start, and on the window before its controls
+// exist, so that they are made with it instead of changing to it.
+void useDesignedFont(QWidget& window);
 
 // The font and colour of each control that the form file gives a role
 // ("link", "hint", "title", ...).

@@ -82,12 +82,7 @@ std::string loopbackHostOf(int socket)
     socklen_t size = sizeof bound;
     if (getsockname(socket, reinterpret_cast<sockaddr*>(&bound), &size) != 0 || !isLoopback(bound))
         throw std::invalid_argument("the socket handed over does not listen on a loopback address");
-    char text[INET6_ADDRSTRLEN] = {};
-    const void* address = bound.ss_family == AF_INET6
-        ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6&>(bound).sin6_addr)
-        : static_cast<const void*>(&reinterpret_cast<sockaddr_in&>(bound).sin_addr);
-    inet_ntop(bound.ss_family, address, text, sizeof text);
-    return text;
+    return ipLiteralOf(reinterpret_cast<const sockaddr&>(bound));
 }
 
 } // namespace setezor::gateway

@@ -9,26 +9,16 @@ namespace {
 
 using nlohmann::json;
 
-// The string member `key` of `object`, or nothing.
-std::optional<std::string_view> stringMember(const json& object, const char* key)
-{
-    if (!object.is_object())
-        return std::nullopt;
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return std::nullopt;
-    return std::string_view(found->get_ref<const std::string&>());
-}
-
 std::optional<std::string> relatedLinkIn(const json& answer)
 {
-    const auto links = answer.find("links");
-    if (links == answer.end() || !links->is_array())
+    const json& links = member(answer, "links");
+    if (!links.is_array())
         return std::nullopt;
-    for (const json& link : *links) {
-        const auto href = stringMember(link, "href");
-        if (stringMember(link, "rel") == "related" && stringMember(link, "type") == "application/rdap+json" && href)
-            return std::string(*href);
+    for (const json& link : links) {
+        const json& href = member(link, "href");
+        if (textOf(member(link, "rel")) == "related" && textOf(member(link, "type")) == "application/rdap+json"
+            && href.is_string())
+            return href.get<std::string>();
     }
     return std::nullopt;
 }
@@ -43,7 +33,7 @@ RdapReading readDomain(std::string_view body)
         reading.reason = std::string("ответ службы не разобран: ") + error.what();
         return reading;
     }
-    if (stringMember(answer, "objectClassName") != "domain") {
+    if (textOf(member(answer, "objectClassName")) != "domain") {
         reading.reason = "служба ответила не сведениями о домене";
         return reading;
     }

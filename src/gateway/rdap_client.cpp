@@ -1,6 +1,7 @@
 #include "rdap_client.h"
 
 #include "public_address.h"
+#include "system/ip_literal.h"
 
 #include <curl/curl.h>
 
@@ -8,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
-#include <arpa/inet.h>
 #include <sys/socket.h>
 
 namespace setezor::gateway {
@@ -47,16 +47,6 @@ std::size_t takeBody(char* data, std::size_t size, std::size_t count, void* cont
     return bytes;
 }
 
-std::string addressText(const sockaddr& address)
-{
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.sa_family == AF_INET)
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
-    else if (address.sa_family == AF_INET6)
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
-    return text;
-}
-
 bool isAllowedTestServer(const sockaddr& address, const RdapTestRoutes& routes)
 {
     if (address.sa_family != AF_INET)
@@ -71,7 +61,7 @@ curl_socket_t openPublicSocket(void* context, curlsocktype, curl_sockaddr* addre
 {
     auto& transfer = *static_cast<Transfer*>(context);
     if (!isPublicAddress(address->addr) && !isAllowedTestServer(address->addr, transfer.routes)) {
-        transfer.refusedAddress = addressText(address->addr);
+        transfer.refusedAddress = ipLiteralOf(address->addr);
         return CURL_SOCKET_BAD;
     }
     return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
@@ -90,11 +80,6 @@ void checkUrl(const std::string& url)
     CurlText port;
     if (curl_url_get(parsed.get(), CURLUPART_PORT, &port.text, 0) == CURLUE_OK && std::string_view(port.text) != "443")
         throw RdapUnreachable("адрес «" + url + "» отклонён: RDAP спрашивают только на порту 443");
-}
-
-long millisecondsUntil(Clock::time_point end)
-{
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
 }
 
 std::string failureText(CURLcode result)
@@ -119,7 +104,7 @@ RdapReply fetchOnce(const std::string& url, const RdapLimits& limits, const Rdap
                     Clock::time_point end, std::string& next)
 {
     checkUrl(url);
-    const long remaining = millisecondsUntil(end);
+    const long remaining = static_cast<long>(timeLeft(end).count());
     if (remaining <= 0)
         throw RdapUnreachable("время на ответ вышло");
     RdapReply reply;

@@ -65,7 +65,13 @@ RdapDirectory::RdapDirectory(RdapDirectorySettings settings, RdapLimits limits, 
     , limits_(limits)
     , routes_(std::move(routes))
 {
-    // IANA's list as last fetched, when it still reads; else the snapshot.
+}
+
+// IANA's list as last fetched, when it still reads; else the snapshot. Read
+// on the first domain check, not at start: socket activation starts the
+// gateway on a lookup, which may be an IP lookup.
+void RdapDirectory::load()
+{
     if (!settings_.cacheDirectory.empty()) {
         if (const auto cached = fileText(cacheFile())) {
             try {
@@ -95,6 +101,8 @@ fs::path RdapDirectory::cacheFile() const
 std::optional<std::string> RdapDirectory::serviceFor(std::string_view domain)
 {
     const std::lock_guard lock(mutex_);
+    if (!current_)
+        load();
     if (!settings_.bootstrapUrl.empty() && !refreshing_ && std::chrono::system_clock::now() - lastRefresh_ >= settings_.refreshEvery) {
         refreshing_ = true;
         if (refresher_.joinable())

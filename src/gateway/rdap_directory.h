@@ -40,6 +40,7 @@ public:
     std::filesystem::path cacheFile() const;
 
 private:
+    void load();
     void refresh();
 
     RdapDirectorySettings settings_;

@@ -48,4 +48,22 @@ nlohmann::json parseBoundedJson(std::string_view text, JsonBounds bounds)
     }
 }
 
+const nlohmann::json& member(const nlohmann::json& object, std::string_view key)
+{
+    static const nlohmann::json none;
+    if (!object.is_object())
+        return none;
+    const auto found = object.find(key);
+    return found == object.end() ? none : *found;
+}
+
+std::string textOf(const nlohmann::json& value)
+{
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number() || value.is_boolean())
+        return value.dump();
+    return {};
+}
+
 } // namespace setezor::gateway

@@ -24,4 +24,10 @@ struct JsonBounds {
 // nests deeper or holds a longer array than `bounds`.
 nlohmann::json parseBoundedJson(std::string_view text, JsonBounds bounds = {});
 
+// Reading what a registry sent, which may have any shape: the member `key`
+// of `object`, or null when `object` is no object or lacks it.
+const nlohmann::json& member(const nlohmann::json& object, std::string_view key);
+// A string, number or boolean as text; anything else as "".
+std::string textOf(const nlohmann::json& value);
+
 } // namespace setezor::gateway

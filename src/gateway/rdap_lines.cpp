@@ -1,5 +1,7 @@
 #include "rdap_lines.h"
 
+#include "rdap_json.h"
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -9,25 +11,6 @@ namespace setezor::gateway {
 namespace {
 
 using nlohmann::json;
-
-// The member `key` of `object`, or null when `object` is no object or lacks it.
-const json& member(const json& object, std::string_view key)
-{
-    static const json none;
-    if (!object.is_object())
-        return none;
-    const auto found = object.find(key);
-    return found == object.end() ? none : *found;
-}
-
-std::string textOf(const json& value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_number() || value.is_boolean())
-        return value.dump();
-    return {};
-}
 
 // The strings of an array, left to right, leaving out what is not a string.
 std::vector<std::string> textsOf(const json& array)

@@ -18,18 +18,12 @@ namespace setezor::gateway {
 
 namespace {
 
-int millisecondsUntil(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return static_cast<int>(std::max<long long>(0, left));
-}
-
 // Waits for `events` until the deadline; false when it passed first.
 bool waitFor(int fd, short events, Clock::time_point deadline)
 {
     for (;;) {
         pollfd entry{fd, events, 0};
-        const int ready = poll(&entry, 1, millisecondsUntil(deadline));
+        const int ready = poll(&entry, 1, static_cast<int>(timeLeft(deadline).count()));
         if (ready > 0)
             return true;
         if (ready == 0)

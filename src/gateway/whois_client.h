@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,13 @@
 namespace setezor::gateway {
 
 using Clock = std::chrono::steady_clock;
+
+// What is left until `deadline`, never below nothing.
+inline std::chrono::milliseconds timeLeft(Clock::time_point deadline)
+{
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+}
 
 // No whois server can hold a lookup or the gateway's memory for long.
 struct WhoisLimits {

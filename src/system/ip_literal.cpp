@@ -25,6 +25,16 @@ std::optional<SocketAddress> ipSocketAddress(const std::string& host, std::uint1
     return std::nullopt;
 }
 
+std::string ipLiteralOf(const sockaddr& address)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.sa_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
+    else if (address.sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
+    return text;
+}
+
 std::string bracketedHost(std::string_view host)
 {
     if (host.find(':') == std::string_view::npos)

@@ -21,6 +21,10 @@ struct SocketAddress {
 // literal (without brackets); nothing for a name.
 std::optional<SocketAddress> ipSocketAddress(const std::string& host, std::uint16_t port);
 
+// The IP literal of an IPv4 or IPv6 socket address ("192.0.2.1", "::1");
+// empty for other families.
+std::string ipLiteralOf(const sockaddr& address);
+
 // A host as it stands before ":port": an IPv6 address in brackets.
 std::string bracketedHost(std::string_view host);
 // The host of "[::1]" and the like without its brackets; other hosts as they are.
