@@ -4,7 +4,6 @@
 #include "lookup/error_text.h"
 #include "lookup/lookup_commands.h"
 #include "lookup/pre_block.h"
-#include "lookup/socket_error.h"
 #include "ui_main_window.h"
 
 #include <QCoreApplication>
@@ -209,31 +208,32 @@ void MainWindow::runLookup(const LookupCommand& command)
         std::filesystem::remove(headerFileName, ignored);
 }
 
-// Where nothing listens at the window's own gateway, the window starts it
-// and posts again; any other service's failure stands.
+// The window's own gateway is posted to only where it listens as root's or
+// the user's, and started where nothing listens; its answer must be one the
+// gateway gives. Any other service's answers and failures stand as they come.
 ByteBuffer MainWindow::postForm(const std::string& formAddress)
 {
+    if (!seams_.ownGateway.serves(formAddress))
+        return post(formAddress, Redirects::Follow).body;
     if (startingGateway_)
         throw std::runtime_error("Already connected");
-    try {
-        return post(formAddress).body;
-    } catch (const ConnectionRefused&) {
-        if (!seams_.ownGateway.serves(formAddress))
-            throw;
+    if (!ownGatewayListens(seams_.ownGateway)) {
         struct Starting {
             bool& flag;
             ~Starting() { flag = false; }
         } starting{startingGateway_ = true};
         startOwnGateway(seams_.ownGateway);
-        return post(formAddress).body;
     }
+    FormAnswer answer = post(formAddress, Redirects::Refuse);
+    requireGatewayAnswer(seams_.ownGateway, answer);
+    return std::move(answer.body);
 }
 
-FormAnswer MainWindow::post(const std::string& formAddress)
+FormAnswer MainWindow::post(const std::string& formAddress, Redirects redirects)
 {
     if (!formPost_)
         formPost_ = seams_.makeFormPost();
-    return formPost_->post(formAddress, requestFile());
+    return formPost_->post(formAddress, requestFile(), redirects);
 }
 
 void MainWindow::forgetShownResult()

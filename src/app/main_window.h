@@ -56,7 +56,7 @@ private:
     void runGuarded(const std::function<void()>& handler);
     void runLookup(const LookupCommand& command);
     ByteBuffer postForm(const std::string& formAddress);
-    FormAnswer post(const std::string& formAddress);
+    FormAnswer post(const std::string& formAddress, Redirects redirects);
     void openResultLink(const QUrl& url);
 
     std::unique_ptr<Ui::MainWindow> ui;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lookup/form_post.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,14 +18,29 @@ struct OwnGateway {
 
     // Whether a form posted to `formAddress` goes to this gateway.
     bool serves(const std::string& formAddress) const;
+    // "host:port", an IPv6 host in brackets.
+    std::string address() const;
 };
 
 OwnGateway builtInGateway();
 
+// Whether the gateway listens at its address. Only a listener of root's
+// (the service manager's socket) or of the user running the window is
+// believed: any other program there could answer with made-up verdicts, so
+// one of another user's throws std::runtime_error in Russian, naming that
+// user. False when nothing listens there.
+bool ownGatewayListens(const OwnGateway& gateway);
+
 // Starts the gateway's program, listening where the window expects it, and
-// waits (the window's events handled meanwhile) until it accepts
-// connections. Throws std::runtime_error in Russian, naming the program and
-// the reason, when it cannot be started or does not start listening.
+// waits (the window's events handled meanwhile) until it listens. Throws
+// std::runtime_error in Russian, naming the program and the reason, when it
+// cannot be started or does not start listening.
 void startOwnGateway(const OwnGateway& gateway);
+
+// The gateway answers its forms with a page of status 200, or of 400, 403 or
+// 502 saying why in its block; never without an HTTP status line, with a
+// redirect or with 404. Throws std::runtime_error in Russian for such an
+// answer, which something else at the gateway's address gave.
+void requireGatewayAnswer(const OwnGateway& gateway, const FormAnswer& answer);
 
 } // namespace setezor

@@ -7,12 +7,17 @@
 
 namespace setezor {
 
-// The last answer of a post: whether it succeeded (below 300) or failed
-// (from 400), and its body either way.
+// The last answer of a post: whether it succeeded (below 300), failed (from
+// 400) or redirects, its status (0 without an HTTP status line), and its body.
 struct FormAnswer {
     Outcome outcome;
+    int status = 0;
     ByteBuffer body;
 };
+
+// Whether a post follows the redirects it is answered with, or returns the
+// redirect as its answer.
+enum class Redirects { Follow, Refuse };
 
 // The file a post leaves the last answer's status line and header lines in,
 // in the current directory.
@@ -26,7 +31,8 @@ public:
     virtual ~FormPost() = default;
     // Returns once the exchange is over; throws std::runtime_error when it
     // cannot be completed.
-    virtual FormAnswer post(const std::string& formAddress, const std::string& requestFile) = 0;
+    virtual FormAnswer post(const std::string& formAddress, const std::string& requestFile,
+                            Redirects redirects = Redirects::Follow) = 0;
 };
 
 } // namespace setezor

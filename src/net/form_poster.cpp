@@ -58,7 +58,7 @@ private:
 
 } // namespace
 
-FormAnswer FormPoster::post(const std::string& formAddress, const std::string& requestFile)
+FormAnswer FormPoster::post(const std::string& formAddress, const std::string& requestFile, Redirects redirects)
 {
     const BusyScope busy(busy_);
     const std::string content = readRequestFile(requestFile);
@@ -71,7 +71,7 @@ FormAnswer FormPoster::post(const std::string& formAddress, const std::string& r
     const auto deadline = std::chrono::steady_clock::now() + limits.whole;
     ExchangeLimits round = limits;
     FormAddress to = parseFormAddress(formAddress);
-    for (int redirects = 0;; ++redirects) {
+    for (int followed = 0;; ++followed) {
         round.whole = std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
                                                                  deadline - std::chrono::steady_clock::now()));
         HttpExchange exchange(round, extraAuthorities, writeHeaderFile);
@@ -79,9 +79,9 @@ FormAnswer FormPoster::post(const std::string& formAddress, const std::string& r
             exchange.run(to, buildRequestHead(to, content.size(), cookies_.cookieFor(to)) + content);
         cookies_.remember(answer.status(), to, answer.setCookie());
         const Outcome outcome = outcomeOf(answer.status(), answer.location());
-        if (outcome != Outcome::Follow)
-            return {outcome, std::move(answer.body())};
-        if (redirects == maxRedirects)
+        if (outcome != Outcome::Follow || redirects == Redirects::Refuse)
+            return {outcome, answer.status(), std::move(answer.body())};
+        if (followed == maxRedirects)
             throw std::runtime_error("Too many redirects");
         to = followLocation(to, *answer.location());
     }

@@ -22,7 +22,8 @@ public:
     // Returns once the exchange is over; throws std::runtime_error when it
     // cannot be completed. A post while another one of this poster runs
     // throws "Already connected".
-    FormAnswer post(const std::string& formAddress, const std::string& requestFile) override;
+    FormAnswer post(const std::string& formAddress, const std::string& requestFile,
+                    Redirects redirects = Redirects::Follow) override;
 
 private:
     bool busy_ = false;

@@ -1,9 +1,11 @@
+#include "support/foreign_listener.h"
 #include "support/gateway_fixture.h"
 #include "support/temp_dir.h"
 #include "support/window_fixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Where no service manager listens for it, the window starts its own gateway:
 // the program built beside it, on the address the window posts to.
@@ -125,6 +128,61 @@ TEST_F(OwnGatewayTest, OtherServicesFailAsBefore)
     checkANonName();
     EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Connection Failed."});
     EXPECT_TRUE(processesWith(address).empty());
+}
+
+// Another user's program at the gateway's address could answer anything, a
+// made-up «свободен» included: it is sent nothing, and the box says who holds
+// the address.
+TEST_F(OwnGatewayTest, AnotherUsersListenerIsSentNothing)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "listening as another user needs root";
+    for (const char* listensOn : {"127.0.0.1", "0.0.0.0"}) {
+        boxes.clear();
+        testing::ForeignListener listener(listensOn, port);
+        ownGateway = {"127.0.0.1", port, GATEWAY_BINARY};
+        makeForm("http://" + address);
+        checkANonName();
+        EXPECT_EQ(listener.connectionCount(), 0) << listensOn;
+        EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Адрес шлюза " + address
+                                                  + " занят программой другого пользователя nobody (uid 65534). Запрос ей "
+                                                    "не отправлен: её ответ мог бы быть подделкой ответа регистратуры. "
+                                                    "Остановите эту программу или включите службу шлюза: "
+                                                    "systemctl enable --now setezor-gateway.socket."});
+        EXPECT_EQ(child<QTabWidget>("pages")->currentIndex(), 0);
+        EXPECT_TRUE(processesWith(address).empty());
+    }
+}
+
+// What answers at the gateway's address as root or as the user is posted to,
+// but only the gateway's kind of answer is shown: nothing there sends the
+// form on elsewhere, and a missing form or a stranger's protocol is an error.
+TEST_F(OwnGatewayTest, AnAnswerTheGatewayNeverGivesIsAnError)
+{
+    testing::LoopbackServer elsewhere(testing::answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>Домен no_such.info свободен</pre>"));
+    const struct {
+        std::string answer;
+        std::string why;
+    } cases[] = {
+        {"HTTP/1.0 302 Found\r\nLocation: " + elsewhere.url("/tools/whois/check.php") + "\r\n\r\n", "перенаправление (302) не выполнено"},
+        {"HTTP/1.0 404 Not Found\r\n\r\n<pre>Домен no_such.info свободен</pre>", "формы там нет (404)"},
+        {"SSH-2.0-OpenSSH_9.2\r\n", "ответ без строки состояния HTTP"},
+        {"", "ответ без строки состояния HTTP"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        testing::LoopbackServer stranger(testing::answerWith(c.answer));
+        ownGateway = {"127.0.0.1", stranger.port(), "/nonexistent/setezor-gateway"};
+        makeForm(&stranger);
+        checkANonName();
+        EXPECT_EQ(stranger.connectionCount(), 1);
+        EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|По адресу шлюза " + stranger.hostAndPort()
+                                                  + " отвечает не шлюз Сетезора: " + c.why
+                                                  + ". Его ответ не показан. Остановите программу, занявшую этот адрес, и "
+                                                    "повторите запрос."});
+        EXPECT_EQ(child<QTabWidget>("pages")->currentIndex(), 0);
+    }
+    EXPECT_EQ(elsewhere.connectionCount(), 0);
 }
 
 } // namespace

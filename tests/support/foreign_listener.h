@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+namespace setezor::testing {
+
+// The user id of nobody, the user another user's program runs as in tests.
+inline constexpr uid_t nobodyUid = 65534;
+
+// A TCP socket listening on `address` (an IPv4 or IPv6 literal) and `port`,
+// made by a process of another user (nobody), as a second local user's
+// program would hold the port. Needs root; counts the connections it accepts.
+class ForeignListener {
+public:
+    ForeignListener(const std::string& address, std::uint16_t port);
+    ~ForeignListener();
+    ForeignListener(const ForeignListener&) = delete;
+    ForeignListener& operator=(const ForeignListener&) = delete;
+
+    int connectionCount();
+
+private:
+    pid_t process_ = -1;
+    int reports_ = -1; // a byte for each accepted connection
+    int connections_ = 0;
+};
+
+} // namespace setezor::testing
