@@ -18,7 +18,7 @@ def load(folder):
                 results[name] = entry
             elif entry.get("run_type") == "iteration":
                 results.setdefault(name, entry)  # a benchmark run once, without repetitions
-                for counter in ("longest_gap_ms", "peak_rss_mb"):
+                for counter in ("longest_gap_ms", "resize_gap_ms", "peak_rss_mb"):
                     if counter in entry:
                         worst.setdefault(name, {})[counter] = max(worst.get(name, {}).get(counter, 0), entry[counter])
     for name, counters in worst.items():
@@ -74,9 +74,10 @@ def main(folder):
                  f"+{window - alone:.2f} ms", "<= +20 ms", "yes" if window - alone <= 20 else "no"))
     hostile = {name.split("/")[1]: entry for name, entry in r.items() if name.startswith("hostileResult/")}
     for case, entry in sorted(hostile.items()):
-        gap = entry["longest_gap_ms"]
-        rows.append((f"result view, {case.replace('_', ' ')}: longest gap", f"{gap:.0f} ms", "10 ms timer", "",
-                     "<= 250 ms", "yes" if gap <= 250 else "no"))
+        for counter, when in (("longest_gap_ms", "shown"), ("resize_gap_ms", "window resized")):
+            gap = entry[counter]
+            rows.append((f"result view (Xvfb), {case.replace('_', ' ')}, {when}: longest gap", f"{gap:.0f} ms",
+                         "10 ms timer", "", "<= 250 ms", "yes" if gap <= 250 else "no"))
     worst_case, worst = max(hostile.items(), key=lambda item: item[1]["peak_rss_mb"])
     rows.append((f"result view, peak memory beyond the result (worst: {worst_case.replace('_', ' ')})",
                  f"{worst['peak_rss_mb']:.1f} MiB", "", "", "<= 100 MiB", "yes" if worst["peak_rss_mb"] <= 100 else "no"))

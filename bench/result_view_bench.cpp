@@ -1,3 +1,4 @@
+#include "app/main_window.h"
 #include "app/result_view.h"
 #include "process_memory.h"
 #include "support/temp_dir.h"
@@ -8,17 +9,21 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
-// Results a hostile service could send, shown in the real result view: how
-// long the window could not react (longest gap of a 10 ms timer, from the
-// showResultFile call until the view has laid out everything) and how much memory
-// beyond the result it took at its peak.
+// Results a hostile service could send, shown in the window's result view:
+// how long the window could not react (longest gap of a 10 ms timer, from the
+// showResultFile call until the view has laid out everything, and again while
+// the window is resized) and how much memory beyond the result it took at
+// its peak.
 
 namespace setezor::bench {
 namespace {
@@ -84,6 +89,28 @@ void resetPeakRss()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The longest time the event loop could not run a 10 ms timer, from
+// `begin` until `settled` quits, then a quiet half second.
+template <class Settles>
+double longestGapWhile(const std::function<void()>& begin, Settles settles)
+{
+    double longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, static_cast<double>(sinceTick.restart()));
+    });
+    QEventLoop settled;
+    settles([&] { QTimer::singleShot(500, &settled, &QEventLoop::quit); });
+    sinceTick.start();
+    ticker.start(10);
+    begin();
+    settled.exec();
+    return std::max(longestGap, static_cast<double>(sinceTick.elapsed()));
+}
+
+// Shown in the window's own result view, with its fonts, on the display the
+// benchmark runs on (bench/run: Xvfb), then the window resized.
 void hostileResult(benchmark::State& state, const std::string& name)
 {
     testing::TempWorkingDir dir;
@@ -91,34 +118,31 @@ void hostileResult(benchmark::State& state, const std::string& name)
     const std::string path = (dir.path() / "res.dat").string();
     const std::string html = "<pre>" + result(name) + "</pre>";
     double longestGap = 0;
+    double resizeGap = 0;
     double peakGrowth = 0;
     for (auto _ : state) {
         testing::writeFile(path, html);
-        ResultView view;
-        view.resize(528, 320);
-        view.show();
-        QApplication::processEvents();
+        MainWindow window;
+        auto* view = window.findChild<ResultView*>("resultView");
+        window.findChild<QTabWidget*>("pages")->setCurrentIndex(1);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
         resetPeakRss();
         const double before = processMemoryMib("self", "VmHWM");
 
-        QElapsedTimer sinceTick;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, static_cast<double>(sinceTick.restart()));
-        });
-        QEventLoop settled;
-        // Shown, and then a quiet moment for any layout Qt does in steps.
-        QObject::connect(&view, &ResultView::resultShown, [&] { QTimer::singleShot(500, &settled, &QEventLoop::quit); });
-        sinceTick.start();
-        ticker.start(10);
-        view.showResultFile(QString::fromStdString(path));
-        settled.exec();
-        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        longestGap = std::max(longestGap, longestGapWhile([&] { view->showResultFile(QString::fromStdString(path)); },
+                                                          [&](auto quitSoon) {
+                                                              QObject::connect(view, &ResultView::resultShown, quitSoon);
+                                                          }));
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
         QApplication::processEvents();
-        longestGap = std::max(longestGap, static_cast<double>(sinceTick.elapsed()));
+        const QSize designed = window.size();
+        resizeGap = std::max(resizeGap, longestGapWhile([&] { window.resize(designed + QSize(160, 120)); },
+                                                        [](auto quitSoon) { QTimer::singleShot(0, quitSoon); }));
         peakGrowth = std::max(peakGrowth, processMemoryMib("self", "VmHWM") - before);
     }
     state.counters["longest_gap_ms"] = longestGap;
+    state.counters["resize_gap_ms"] = resizeGap;
     state.counters["peak_rss_mb"] = peakGrowth;
 }
 
@@ -127,7 +151,8 @@ void hostileResult(benchmark::State& state, const std::string& name)
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Shaping text with the fonts of a real display is what costs: run on one
+    // (bench/run starts Xvfb).
     QApplication application(argc, argv);
     for (const char* name : {"file_dev_zero", "named_pipe", "data_pngs", "huge_table_cells", "nested_b_64KiB",
                              "nested_blocks_1MiB", "combining_marks_1MiB", "one_line_1MiB", "plain_lines_1MiB",

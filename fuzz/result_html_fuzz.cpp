@@ -5,11 +5,16 @@
 #include <cstdlib>
 #include <string_view>
 
-// Whatever a service sends, the view is given only the safe subset.
+// Whatever a service sends, the view is given only the safe subset, with
+// tabs as spaces, and says truly whether it holds every line.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view html(reinterpret_cast<const char*>(data), size);
-    if (!setezor::testing::isWithinResultSubset(setezor::safeResultHtml(html).html))
+    const setezor::SafeResult shown = setezor::safeResultHtml(html);
+    if (!setezor::testing::isWithinResultSubset(shown.html) || shown.html.find('\t') != std::string::npos
+        || shown.shownLines > shown.lines || shown.cut != (shown.shownLines < shown.lines))
         std::abort();
+    setezor::ResultLineTally tally;
+    tally.feed(html);
     return 0;
 }

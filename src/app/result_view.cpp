@@ -8,7 +8,9 @@
 #include <QTextObjectInterface>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace setezor {
@@ -57,10 +59,10 @@ void ResultView::showResultFile(const QString& path)
 
 void ResultView::showFile(const QString& path)
 {
-    QFile file(path);
+    auto file = std::make_shared<QFile>(path);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(maxShownBytes + 1);
+    if (file->open(QIODevice::ReadOnly))
+        bytes = file->read(maxShownBytes + 1);
     const bool tooLarge = bytes.size() > maxShownBytes;
     if (tooLarge)
         cutAtCharacter(bytes, maxShownBytes);
@@ -69,11 +71,31 @@ void ResultView::showFile(const QString& path)
     if (!isValidUtf8(text))
         text = cp1251ToUtf8(text);
     const SafeResult shown = safeResultHtml(text);
+    if (!tooLarge)
+        return present(shown, shown.lines, std::nullopt);
+    file->seek(0);
+    countLinesThenPresent(std::make_shared<Counting>(Counting{file, {}, shown}));
+}
+
+// A piece a turn of the event loop, so that no result holds the window for
+// long (a few milliseconds each).
+void ResultView::countLinesThenPresent(const std::shared_ptr<Counting>& counting)
+{
+    constexpr qint64 pieceSize = 8 * 1024 * 1024;
+    const QByteArray piece = counting->file->read(pieceSize);
+    counting->tally.feed(std::string_view(piece.constData(), static_cast<std::size_t>(piece.size())));
+    if (!piece.isEmpty())
+        return QTimer::singleShot(0, this, [this, counting] { countLinesThenPresent(counting); });
+    present(counting->shown, std::max(counting->tally.lines(), counting->shown.lines), counting->file->size());
+}
+
+void ResultView::present(const SafeResult& shown, std::size_t totalLines, std::optional<qint64> totalBytes)
+{
     QString notes;
     if (shown.cut)
-        notes += cutLinesNote(tooLarge ? std::nullopt : std::optional(shown.lines));
-    if (tooLarge)
-        notes += cutResultNote(file.size());
+        notes += cutLinesNote(shown.shownLines, totalLines);
+    if (totalBytes)
+        notes += cutResultNote(*totalBytes);
     setHtml(QString::fromStdString(shown.html) + notes);
     emit resultShown();
 }
@@ -92,7 +114,7 @@ QString cutResultNote(qint64 total)
         .arg(QString::number(tenths / 10, 'f', 1).replace('.', ','));
 }
 
-QString cutLinesNote(std::optional<std::size_t> total)
+QString cutLinesNote(std::size_t shown, std::size_t total)
 {
     // Thousands apart by a no-break space, as Russian writes them, whatever
     // the locale data of the Qt at hand says.
@@ -102,8 +124,13 @@ QString cutLinesNote(std::optional<std::size_t> total)
             digits.insert(at, QChar(0x00A0));
         return digits;
     };
-    const QString shown = "Показаны первые " + grouped(maxResultLines) + " строк результата";
-    return "<p><i>" + (total ? shown + " из " + grouped(*total) + "." : shown + ".") + "</i></p>";
+    const std::size_t ones = shown % 10;
+    const std::size_t tens = shown % 100 / 10;
+    const QString number = grouped(shown);
+    const QString first = ones == 1 && tens != 1 ? "Показана первая " + number + " строка"
+        : ones >= 2 && ones <= 4 && tens != 1    ? "Показаны первые " + number + " строки"
+                                                 : "Показаны первые " + number + " строк";
+    return "<p><i>" + first + " результата из " + grouped(total) + ".</i></p>";
 }
 
 } // namespace setezor

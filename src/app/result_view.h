@@ -1,8 +1,12 @@
 #pragma once
 
+#include "lookup/result_html.h"
+
+#include <QFile>
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 namespace setezor {
@@ -32,14 +36,22 @@ signals:
     void linkClicked(const QUrl& url);
 
 private:
+    // A result larger than what is shown: its lines counted while the event
+    // loop runs, then the part shown with notes naming the whole.
+    struct Counting {
+        std::shared_ptr<QFile> file;
+        ResultLineTally tally;
+        SafeResult shown;
+    };
     void showFile(const QString& path);
+    void countLinesThenPresent(const std::shared_ptr<Counting>& counting);
+    void present(const SafeResult& shown, std::size_t totalLines, std::optional<qint64> totalBytes);
 };
 
 // The line under a result of `total` bytes cut to the part shown, the total
 // in megabytes with one decimal.
 QString cutResultNote(qint64 total);
-// The line under a result of `total` lines cut to the first maxResultLines;
-// without the total when only the result's first megabyte was read.
-QString cutLinesNote(std::optional<std::size_t> total);
+// The line under a result of `total` lines cut to its first `shown`.
+QString cutLinesNote(std::size_t shown, std::size_t total);
 
 } // namespace setezor

@@ -63,6 +63,41 @@ bool isSafeColour(std::string_view colour)
     return !colour.empty() && colour.size() <= 20 && all(colour, std::isalpha);
 }
 
+// The bytes of the UTF-8 character `text` starts with (the parser gives
+// whole characters; a stray byte is one).
+std::size_t characterLength(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return std::min(length, text.size());
+}
+
+char32_t codePointOf(std::string_view character)
+{
+    if (character.size() == 1)
+        return static_cast<unsigned char>(character[0]);
+    char32_t point = static_cast<unsigned char>(character[0]) & (0x7F >> character.size());
+    for (const char c : character.substr(1))
+        point = (point << 6) | (static_cast<unsigned char>(c) & 0x3F);
+    return point;
+}
+
+// The blocks of marks that stack on the letter before them: diacritics
+// (general, extended, supplement, for symbols, half marks), Cyrillic's,
+// Hebrew points and Arabic vowel marks.
+bool isCombiningMark(std::string_view character)
+{
+    constexpr std::pair<char32_t, char32_t> blocks[] = {
+        {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
+        {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},
+    };
+    if (character.size() < 2)
+        return false;
+    const char32_t point = codePointOf(character);
+    return std::any_of(std::begin(blocks), std::end(blocks),
+                       [point](const auto& block) { return point >= block.first && point <= block.second; });
+}
+
 // Fed by the parser's events; writes the kept subset as it goes.
 class SubsetWriter {
 public:
@@ -98,22 +133,31 @@ public:
     // (not between a letter and the marks that combine with it).
     void text(std::string_view text)
     {
-        for (std::size_t at = 0; at < text.size(); ++at) {
-            const auto byte = static_cast<unsigned char>(text[at]);
-            const bool characterStart = (byte & 0xC0) != 0x80;
-            if ((lineBytes_ >= maxResultLineBytes && byte < 0x80)
-                || (lineBytes_ >= 2 * maxResultLineBytes && characterStart)) {
-                if (!full())
-                    out_ += '\n';
-                endLine();
-            }
-            if (!full())
-                appendEscaped(out_, text.substr(at, 1), false);
-            if (byte == '\n') {
+        while (!text.empty()) {
+            const std::string_view character = text.substr(0, characterLength(text));
+            text.remove_prefix(character.size());
+            if (character == "\n") {
+                show(character);
                 endLine();
                 continue;
             }
-            lineBytes_ += byte == '\t' ? tabColumns : 1;
+            if (isCombiningMark(character)) {
+                if (++marksInRow_ <= maxMarksPerLetter)
+                    show(character);
+                else if (marksInRow_ == maxMarksPerLetter + 1)
+                    show("\uFFFD");
+                continue;
+            }
+            marksInRow_ = 0;
+            const bool plain = static_cast<unsigned char>(character[0]) < 0x80;
+            if ((lineBytes_ >= maxResultLineBytes && plain) || lineBytes_ >= 2 * maxResultLineBytes) {
+                show("\n");
+                endLine();
+            }
+            if (character == "\t")
+                show(std::string(tabStop - lineColumns_ % tabStop, ' '));
+            else
+                show(character);
         }
     }
 
@@ -122,7 +166,8 @@ public:
         while (!open_.empty())
             closeLast();
         const std::size_t lines = endedLines_ + (lineBytes_ > 0 ? 1 : 0);
-        return {std::move(out_), lines, lines > maxResultLines};
+        const std::size_t shownLines = shownLines_.value_or(lines);
+        return {std::move(out_), lines, shownLines, shownLines < lines};
     }
 
 private:
@@ -150,13 +195,30 @@ private:
         return tag;
     }
 
-    // Once the lines to be shown are out, the rest is only counted.
-    bool full() const { return endedLines_ >= maxResultLines; }
+    // Once the lines or the text to be shown are out, the rest is only counted.
+    bool full() const { return shownLines_.has_value(); }
+
+    // Text of the line being written; a tab's spaces take one column each,
+    // a character of several bytes one.
+    void show(std::string_view text)
+    {
+        for (const char c : text)
+            lineColumns_ += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        lineBytes_ += text.size();
+        if (full())
+            return;
+        shownTextBytes_ += text.size();
+        appendEscaped(out_, text, false);
+    }
 
     void endLine()
     {
         ++endedLines_;
         lineBytes_ = 0;
+        lineColumns_ = 0;
+        marksInRow_ = 0;
+        if (!full() && (endedLines_ >= maxResultLines || shownTextBytes_ >= maxResultTextBytes))
+            shownLines_ = endedLines_;
     }
 
     void closeLast()
@@ -170,7 +232,11 @@ private:
     std::string out_;
     std::vector<Element> open_;
     std::size_t lineBytes_ = 0;
+    std::size_t lineColumns_ = 0;
+    std::size_t marksInRow_ = 0;
     std::size_t endedLines_ = 0;
+    std::size_t shownTextBytes_ = 0;
+    std::optional<std::size_t> shownLines_; // set once the rest is only counted
     std::size_t keptElements_ = 0;
 };
 
@@ -225,6 +291,35 @@ SafeResult safeResultHtml(std::string_view html)
     result.html.insert(0, "<pre>");
     result.html += "</pre>";
     return result;
+}
+
+void ResultLineTally::feed(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (inTag_) {
+            const bool nameEnds = c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+            if (nameEnds && !tagNameRead_ && equalIgnoringCase(tagName_, "br"))
+                endLine();
+            tagNameRead_ = tagNameRead_ || nameEnds;
+            if (!tagNameRead_ && tagName_.size() < 3)
+                tagName_ += c;
+            inTag_ = c != '>';
+            continue;
+        }
+        if (c == '<') {
+            inTag_ = true;
+            tagNameRead_ = false;
+            tagName_.clear();
+        } else if (c == '\n' || ++lineBytes_ >= maxResultLineBytes) {
+            endLine();
+        }
+    }
+}
+
+void ResultLineTally::endLine()
+{
+    ++ended_;
+    lineBytes_ = 0;
 }
 
 } // namespace setezor

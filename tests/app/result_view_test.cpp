@@ -125,11 +125,14 @@ TEST_F(ResultViewTest, ManyLinesEndInANoteAndTheFileStaysWhole)
         std::string block;
         const char* notes;
     } cases[] = {
-        {repeated("x\n", 524288), "Показаны первые 10 000 строк результата из 524 288."},
+        {"<pre>" + repeated("x\n", 524288) + "</pre>",
+         "Показаны первые 10 000 строк результата из 524 288.\nПоказан первый 1 МБ результата из 1,0 МБ."},
         {repeated("<br>", 262144), "Показаны первые 10 000 строк результата из 262 144."},
-        // Beyond the first megabyte the lines are not counted.
+        // Beyond the first megabyte the lines are counted from the bytes.
         {repeated("<a href=\"http://a.example/\">link</a>\n", 50000),
-         "Показаны первые 10 000 строк результата.\nПоказан первый 1 МБ результата из 1,8 МБ."},
+         "Показаны первые 10 000 строк результата из 50 000.\nПоказан первый 1 МБ результата из 1,8 МБ."},
+        // A megabyte of tabs is eight of spaces: the first megabyte's lines are shown.
+        {"<pre>" + repeated("\t", 1024 * 1024 - 11) + "</pre>", "Показаны первые 512 строк результата из 4 096."},
     };
     for (const auto& c : cases) {
         show(c.block);
@@ -137,12 +140,27 @@ TEST_F(ResultViewTest, ManyLinesEndInANoteAndTheFileStaysWhole)
         EXPECT_LE(view.document()->blockCount(), static_cast<int>(maxResultLines) + 3);
         EXPECT_EQ(testing::readFile(resultFile), c.block);
     }
-    // As many lines as are shown, or a megabyte of tabs (128 to a line): no note.
-    for (const std::string& block : {"<pre>" + repeated("x\n", maxResultLines) + "</pre>", "<pre>" + repeated("\t", 1000000) + "</pre>"}) {
-        show(block);
-        EXPECT_FALSE(view.toPlainText().contains("Показаны"));
-        EXPECT_LE(view.document()->blockCount(), static_cast<int>(maxResultLines) + 1);
-    }
+    // As many lines as are shown: no note.
+    show("<pre>" + repeated("x\n", maxResultLines) + "</pre>");
+    EXPECT_FALSE(view.toPlainText().contains("Показаны"));
+    EXPECT_LE(view.document()->blockCount(), static_cast<int>(maxResultLines) + 1);
+}
+
+TEST(CutLinesNote, SaysTheNumbersAsRussianDoes)
+{
+    const struct {
+        std::size_t shown;
+        const char* note;
+    } cases[] = {
+        {1, "Показана первая 1 строка результата из 5 000."},
+        {21, "Показана первая 21 строка результата из 5 000."},
+        {11, "Показаны первые 11 строк результата из 5 000."},
+        {3, "Показаны первые 3 строки результата из 5 000."},
+        {14, "Показаны первые 14 строк результата из 5 000."},
+        {512, "Показаны первые 512 строк результата из 5 000."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cutLinesNote(c.shown, 5000), "<p><i>" + QString::fromUtf8(c.note).replace("5 000", QString("5") + QChar(0x00A0) + "000") + "</i></p>");
 }
 
 } // namespace

@@ -90,14 +90,78 @@ TEST(SafeResultHtml, LinesBeyondTheBoundAreCountedNotShown)
         {repeated("<br>", 15000), 15000, true},
         {"x" + repeated("\n", static_cast<int>(maxResultLines)) + "y", maxResultLines + 1, true},
         {repeated("x\n", static_cast<int>(maxResultLines)), maxResultLines, false},
-        // Tabs take their width.
-        {"<pre>" + std::string(maxResultLineBytes / tabColumns * 100, '\t') + "</pre>", 100, false},
+        // Tabs take their width as spaces.
+        {"<pre>" + std::string(maxResultLineBytes / tabStop * 100, '\t') + "</pre>", 100, false},
     };
     for (const auto& c : cases) {
         const SafeResult shown = safeResultHtml(c.html);
         EXPECT_EQ(shown.lines, c.lines);
         EXPECT_EQ(shown.cut, c.cut);
+        EXPECT_EQ(shown.shownLines, c.cut ? maxResultLines : c.lines);
         EXPECT_LE(breaks(shown.html), maxResultLines);
+    }
+}
+
+// What costs the view most to lay out is made cheap before it gets there:
+// tabs become spaces, stacks of combining marks are cut, and no more than
+// maxResultTextBytes of text is shown, whole lines of it.
+TEST(SafeResultHtml, TextIsBoundedByWhatItCostsToLayOut)
+{
+    const std::string acute = "\u0301";
+    const std::string stacked = acute + "\u0302\u0303";
+    const struct {
+        const char* name;
+        std::string html;
+        std::string shown;
+    } cases[] = {
+        {"tabs to the next stop of eight", "a\tbc\td\n\t\te", "a       bc      d\n                e"},
+        {"a character of several bytes is one column", "Жж\tx", "Жж      x"},
+        {"tabs after a tag and an entity", "<b>ab</b>&amp;\tx", "<b>ab</b>&amp;     x"},
+        {"three marks on a letter kept", "e" + stacked + "x", "e" + stacked + "x"},
+        {"more marks on a letter: one U+FFFD for the rest", "a" + stacked + acute + acute + "b" + stacked + acute + "c",
+         "a" + stacked + "\uFFFD" + "b" + stacked + "\uFFFD" + "c"},
+        {"Cyrillic and Hebrew marks too", "x\u0483\u0484\u0485\u0486\u0487y\u05B0\u05B1\u05B2\u05B3",
+         "x\u0483\u0484\u0485\uFFFDy\u05B0\u05B1\u05B2\uFFFD"},
+        {"a run of marks split by a tag is one run", "a" + stacked + "<b>" + acute + acute + "</b>", "a" + stacked + "<b>\uFFFD</b>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(safeResultHtml("<pre>" + c.html + "</pre>").html, "<pre>" + c.shown + "</pre>") << c.name;
+
+    // A megabyte of tabs is eight of spaces: whole lines up to the text bound.
+    const SafeResult tabs = safeResultHtml("<pre>" + std::string(1024 * 1024, '\t') + "</pre>");
+    EXPECT_EQ(tabs.lines, 8 * 1024 * 1024 / maxResultLineBytes);
+    EXPECT_EQ(tabs.shownLines, maxResultTextBytes / maxResultLineBytes);
+    EXPECT_TRUE(tabs.cut);
+    EXPECT_LE(tabs.html.size(), maxResultTextBytes + maxResultLineBytes + 32);
+    EXPECT_EQ(tabs.html.find('\t'), std::string::npos);
+}
+
+// Lines of a result too large to parse, counted from its bytes in any split.
+TEST(ResultLineTally, CountsLinesInAnySplit)
+{
+    const struct {
+        std::string bytes;
+        std::size_t lines;
+    } cases[] = {
+        {"", 0},
+        {"<pre>x\ny\n</pre>", 2},
+        {"<pre>x\ny</pre>", 2},
+        {"a<br>b<BR/>c<br />d<bR\n>e", 5},
+        {"<b>x</b><brx>y<a href=\"<br>\">z", 1},
+        {std::string(maxResultLineBytes * 2 + 1, 'x'), 3},
+        {"<pre>" + repeated("x\n", 1000) + "</pre>", 1000},
+    };
+    for (const auto& c : cases) {
+        ResultLineTally whole;
+        whole.feed(c.bytes);
+        EXPECT_EQ(whole.lines(), c.lines) << c.bytes.substr(0, 40);
+        ResultLineTally byteByByte;
+        for (const char b : c.bytes)
+            byteByByte.feed(std::string_view(&b, 1));
+        EXPECT_EQ(byteByByte.lines(), c.lines) << c.bytes.substr(0, 40);
+        if (c.bytes.size() < 100) {
+            EXPECT_EQ(whole.lines(), safeResultHtml(c.bytes).lines) << c.bytes;
+        }
     }
 }
 
