@@ -2,6 +2,7 @@
 #include "support/gateway_fixture.h"
 #include "support/temp_dir.h"
 #include "support/window_fixture.h"
+#include "system/ip_literal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,7 +14,9 @@
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Where no service manager listens for it, the window starts its own gateway:
@@ -128,6 +131,36 @@ TEST_F(OwnGatewayTest, OtherServicesFailAsBefore)
     checkANonName();
     EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Connection Failed."});
     EXPECT_TRUE(processesWith(address).empty());
+}
+
+// A user other than root believes a listener of root's (the service
+// manager's socket) and one of the user's own (a gateway the window started).
+TEST_F(OwnGatewayTest, RootsAndTheUsersOwnListenersAreBelieved)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "running as another user needs root";
+    testing::LoopbackServer roots(testing::answerWith(""));
+    const std::uint16_t usersPort = testing::closedPort();
+    const pid_t user = fork();
+    if (user == 0) {
+        const auto listens = [](std::uint16_t at) {
+            try {
+                return ownGatewayListens({"127.0.0.1", at, {}});
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+        if (setgid(testing::nobodyUid) != 0 || setuid(testing::nobodyUid) != 0)
+            _exit(3);
+        const SocketAddress own = *ipSocketAddress("127.0.0.1", usersPort);
+        const int listener = socket(AF_INET, SOCK_STREAM, 0);
+        if (listener < 0 || bind(listener, own.get(), own.size) != 0 || listen(listener, 1) != 0)
+            _exit(4);
+        _exit(listens(roots.port()) && listens(usersPort) ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(user, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Another user's program at the gateway's address could answer anything, a
