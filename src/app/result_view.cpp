@@ -59,34 +59,36 @@ void ResultView::showResultFile(const QString& path)
 
 void ResultView::showFile(const QString& path)
 {
-    auto file = std::make_shared<QFile>(path);
+    const auto counting = std::make_shared<Counting>();
+    counting->file.setFileName(path);
     QByteArray bytes;
-    if (file->open(QIODevice::ReadOnly))
-        bytes = file->read(maxShownBytes + 1);
+    if (counting->file.open(QIODevice::ReadOnly))
+        bytes = counting->file.read(maxShownBytes + 1);
     const bool tooLarge = bytes.size() > maxShownBytes;
-    if (tooLarge)
+    if (tooLarge) {
+        counting->tally.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         cutAtCharacter(bytes, maxShownBytes);
+    }
     // UTF-8 when the bytes are valid UTF-8, else the services' Windows-1251.
     std::string text = bytes.toStdString();
     if (!isValidUtf8(text))
         text = cp1251ToUtf8(text);
-    const SafeResult shown = safeResultHtml(text);
+    counting->shown = safeResultHtml(text);
     if (!tooLarge)
-        return present(shown, shown.lines, std::nullopt);
-    file->seek(0);
-    countLinesThenPresent(std::make_shared<Counting>(Counting{file, {}, shown}));
+        return present(counting->shown, counting->shown.lines, std::nullopt);
+    countLinesThenPresent(counting);
 }
 
-// A piece a turn of the event loop, so that no result holds the window for
-// long (a few milliseconds each).
+// The rest of the file, a piece a turn of the event loop, so that no result
+// holds the window for long (a few milliseconds each).
 void ResultView::countLinesThenPresent(const std::shared_ptr<Counting>& counting)
 {
     constexpr qint64 pieceSize = 8 * 1024 * 1024;
-    const QByteArray piece = counting->file->read(pieceSize);
+    const QByteArray piece = counting->file.read(pieceSize);
     counting->tally.feed(std::string_view(piece.constData(), static_cast<std::size_t>(piece.size())));
     if (!piece.isEmpty())
         return QTimer::singleShot(0, this, [this, counting] { countLinesThenPresent(counting); });
-    present(counting->shown, std::max(counting->tally.lines(), counting->shown.lines), counting->file->size());
+    present(counting->shown, std::max(counting->tally.lines(), counting->shown.lines), counting->file.size());
 }
 
 void ResultView::present(const SafeResult& shown, std::size_t totalLines, std::optional<qint64> totalBytes)

@@ -36,10 +36,11 @@ signals:
     void linkClicked(const QUrl& url);
 
 private:
-    // A result larger than what is shown: its lines counted while the event
-    // loop runs, then the part shown with notes naming the whole.
+    // A result file, and what is shown of it; when it is larger than that,
+    // its lines are counted while the event loop runs, then the part shown
+    // with notes naming the whole.
     struct Counting {
-        std::shared_ptr<QFile> file;
+        QFile file;
         ResultLineTally tally;
         SafeResult shown;
     };

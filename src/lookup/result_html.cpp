@@ -1,6 +1,7 @@
 #include "result_html.h"
 
 #include "text/ascii.h"
+#include "text/code_pages.h"
 #include "text/html_escape.h"
 
 #include <libxml/HTMLparser.h>
@@ -63,37 +64,15 @@ bool isSafeColour(std::string_view colour)
     return !colour.empty() && colour.size() <= 20 && all(colour, std::isalpha);
 }
 
-// The bytes of the UTF-8 character `text` starts with (the parser gives
-// whole characters; a stray byte is one).
-std::size_t characterLength(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return std::min(length, text.size());
-}
-
-char32_t codePointOf(std::string_view character)
-{
-    if (character.size() == 1)
-        return static_cast<unsigned char>(character[0]);
-    char32_t point = static_cast<unsigned char>(character[0]) & (0x7F >> character.size());
-    for (const char c : character.substr(1))
-        point = (point << 6) | (static_cast<unsigned char>(c) & 0x3F);
-    return point;
-}
-
 // The blocks of marks that stack on the letter before them: diacritics
 // (general, extended, supplement, for symbols, half marks), Cyrillic's,
 // Hebrew points and Arabic vowel marks.
-bool isCombiningMark(std::string_view character)
+bool isCombiningMark(char32_t point)
 {
     constexpr std::pair<char32_t, char32_t> blocks[] = {
         {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
         {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},
     };
-    if (character.size() < 2)
-        return false;
-    const char32_t point = codePointOf(character);
     return std::any_of(std::begin(blocks), std::end(blocks),
                        [point](const auto& block) { return point >= block.first && point <= block.second; });
 }
@@ -133,15 +112,16 @@ public:
     // (not between a letter and the marks that combine with it).
     void text(std::string_view text)
     {
-        while (!text.empty()) {
-            const std::string_view character = text.substr(0, characterLength(text));
-            text.remove_prefix(character.size());
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t start = at;
+            const char32_t point = nextCodePoint(text, at);
+            const std::string_view character = text.substr(start, at - start);
             if (character == "\n") {
                 show(character);
                 endLine();
                 continue;
             }
-            if (isCombiningMark(character)) {
+            if (isCombiningMark(point)) {
                 if (++marksInRow_ <= maxMarksPerLetter)
                     show(character);
                 else if (marksInRow_ == maxMarksPerLetter + 1)
@@ -149,7 +129,7 @@ public:
                 continue;
             }
             marksInRow_ = 0;
-            const bool plain = static_cast<unsigned char>(character[0]) < 0x80;
+            const bool plain = point < 0x80;
             if ((lineBytes_ >= maxResultLineBytes && plain) || lineBytes_ >= 2 * maxResultLineBytes) {
                 show("\n");
                 endLine();

@@ -19,10 +19,13 @@ namespace {
 // The kernel's state number for a listening socket.
 constexpr std::string_view listenState = "0A";
 
-std::optional<std::uint32_t> hexNumber(std::string_view text)
+// An IPv4 address in its first 4 bytes, or an IPv6 address.
+using RawAddress = std::array<unsigned char, 16>;
+
+std::optional<std::uint32_t> numberOf(std::string_view text, int base)
 {
     std::uint32_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, 16);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number, base);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return number;
@@ -31,7 +34,7 @@ std::optional<std::uint32_t> hexNumber(std::string_view text)
 // A table row's local address: the address's bytes, printed as 32-bit words
 // in the machine's own byte order, then ":" and the port.
 struct LocalEnd {
-    std::array<unsigned char, 16> bytes{};
+    RawAddress bytes{};
     std::size_t size = 0;
     std::uint16_t port = 0;
 };
@@ -39,17 +42,17 @@ struct LocalEnd {
 std::optional<LocalEnd> localEnd(std::string_view field)
 {
     const std::size_t colon = field.find(':');
-    if (colon == std::string_view::npos || (colon != 8 && colon != 32))
+    if (colon != 8 && colon != 32)
         return std::nullopt;
     LocalEnd end;
     end.size = colon / 2;
     for (std::size_t word = 0; word < end.size / 4; ++word) {
-        const auto value = hexNumber(field.substr(word * 8, 8));
+        const auto value = numberOf(field.substr(word * 8, 8), 16);
         if (!value)
             return std::nullopt;
         std::memcpy(end.bytes.data() + word * 4, &*value, 4);
     }
-    const auto port = hexNumber(field.substr(colon + 1));
+    const auto port = numberOf(field.substr(colon + 1), 16);
     if (!port || *port > 0xFFFF)
         return std::nullopt;
     end.port = static_cast<std::uint16_t>(*port);
@@ -59,45 +62,36 @@ std::optional<LocalEnd> localEnd(std::string_view field)
 std::vector<std::string_view> fieldsOf(std::string_view line)
 {
     std::vector<std::string_view> fields;
-    while (!line.empty()) {
-        const std::size_t start = line.find_first_not_of(' ');
-        if (start == std::string_view::npos)
-            break;
-        line.remove_prefix(start);
-        const std::size_t end = std::min(line.find(' '), line.size());
-        fields.push_back(line.substr(0, end));
-        line.remove_prefix(end);
+    for (std::size_t start = line.find_first_not_of(' '); start != std::string_view::npos;
+         start = line.find_first_not_of(' ', start)) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        fields.push_back(line.substr(start, end - start));
+        start = end;
     }
     return fields;
 }
 
-// The addresses (raw bytes) a listener may be bound to and still receive a
-// connection to `address`, for the IPv4 table and for the IPv6 table.
+// The addresses a listener may be bound to and still receive a connection
+// to `address`, in the IPv4 table and in the IPv6 table.
 struct Reaching {
-    std::vector<std::array<unsigned char, 16>> ipv4;
-    std::vector<std::array<unsigned char, 16>> ipv6;
+    std::vector<RawAddress> ipv4;
+    std::vector<RawAddress> ipv6;
 };
 
 Reaching reachingListeners(const SocketAddress& address)
 {
-    Reaching reaching;
-    std::array<unsigned char, 16> bytes{};
-    reaching.ipv6.push_back(bytes); // "::"
-    if (address.family() == AF_INET) {
-        reaching.ipv4.push_back(bytes); // "0.0.0.0"
-        const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(address.storage);
-        std::memcpy(bytes.data(), &ipv4.sin_addr, 4);
-        reaching.ipv4.push_back(bytes);
-        std::array<unsigned char, 16> mapped{};
-        mapped[10] = mapped[11] = 0xFF;
-        std::memcpy(mapped.data() + 12, &ipv4.sin_addr, 4);
-        reaching.ipv6.push_back(mapped);
-    } else {
-        const auto& ipv6 = reinterpret_cast<const sockaddr_in6&>(address.storage);
-        std::memcpy(bytes.data(), &ipv6.sin6_addr, 16);
-        reaching.ipv6.push_back(bytes);
+    const RawAddress wildcard{};
+    RawAddress exact{};
+    if (address.family() == AF_INET6) {
+        std::memcpy(exact.data(), &reinterpret_cast<const sockaddr_in6&>(address.storage).sin6_addr, 16);
+        return {{}, {wildcard, exact}};
     }
-    return reaching;
+    const in_addr& ipv4 = reinterpret_cast<const sockaddr_in&>(address.storage).sin_addr;
+    std::memcpy(exact.data(), &ipv4, 4);
+    RawAddress mapped{};
+    mapped[10] = mapped[11] = 0xFF;
+    std::memcpy(mapped.data() + 12, &ipv4, 4);
+    return {{wildcard, exact}, {wildcard, mapped}};
 }
 
 std::uint16_t portOf(const SocketAddress& address)
@@ -108,7 +102,7 @@ std::uint16_t portOf(const SocketAddress& address)
     return ntohs(port);
 }
 
-void addOwners(std::string_view table, const std::vector<std::array<unsigned char, 16>>& reaching, std::uint16_t port,
+void addOwners(std::string_view table, const std::vector<RawAddress>& reaching, std::uint16_t port,
                std::vector<uid_t>& owners)
 {
     while (!table.empty()) {
@@ -119,21 +113,19 @@ void addOwners(std::string_view table, const std::vector<std::array<unsigned cha
         if (fields.size() < 8 || fields[3] != listenState)
             continue;
         const auto local = localEnd(fields[1]);
-        uid_t owner = 0;
-        const auto [tail, error] = std::from_chars(fields[7].data(), fields[7].data() + fields[7].size(), owner);
-        if (!local || local->port != port || error != std::errc() || tail != fields[7].data() + fields[7].size())
+        const auto owner = numberOf(fields[7], 10);
+        if (!local || !owner || local->port != port)
             continue;
-        for (const auto& bytes : reaching)
+        for (const RawAddress& bytes : reaching)
             if (std::memcmp(bytes.data(), local->bytes.data(), local->size) == 0)
-                owners.push_back(owner);
+                owners.push_back(*owner);
     }
 }
 
+// A table's text; empty where the kernel keeps none (no IPv6).
 std::string tableText(const char* path)
 {
     std::ifstream file(path);
-    if (!file)
-        throw std::runtime_error(std::string("нет таблицы сокетов ") + path);
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
@@ -151,10 +143,11 @@ std::vector<uid_t> listenerOwnersIn(std::string_view tcpTable, std::string_view 
 
 std::vector<uid_t> listenerOwners(const SocketAddress& address)
 {
-    // A kernel without IPv6 has no tcp6 table, and nothing listens there.
-    std::ifstream tcp6("/proc/net/tcp6");
-    const std::string tcp6Text{std::istreambuf_iterator<char>(tcp6), {}};
-    return listenerOwnersIn(tableText("/proc/net/tcp"), tcp6Text, address);
+    // Without it nobody could be told from the user: nothing is believed.
+    const std::string tcpTable = tableText("/proc/net/tcp");
+    if (tcpTable.empty())
+        throw std::runtime_error("Нет таблицы сокетов /proc/net/tcp: не видно, чья программа слушает адрес шлюза");
+    return listenerOwnersIn(tcpTable, tableText("/proc/net/tcp6"), address);
 }
 
 } // namespace setezor

@@ -26,36 +26,6 @@ constexpr std::array<char32_t, 128> upperHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-constexpr char32_t invalid = 0xFFFFFFFF;
-
-// Decodes the UTF-8 sequence at text[pos], advancing pos; invalid when malformed.
-char32_t nextCodePoint(std::string_view text, std::size_t& pos)
-{
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80)
-        return lead;
-    int continuation = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        continuation = 1, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        continuation = 2, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        continuation = 3, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return invalid;
-    }
-    for (; continuation > 0; --continuation) {
-        if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80)
-            return invalid;
-        value = (value << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return invalid;
-    return value;
-}
-
 char toCp1251(char32_t codePoint)
 {
     if (codePoint < 0x80)
@@ -82,10 +52,37 @@ void appendUtf8(std::string& out, char32_t c)
 
 } // namespace
 
+char32_t nextCodePoint(std::string_view text, std::size_t& pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos++]);
+    if (lead < 0x80)
+        return lead;
+    int continuation = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        continuation = 1, value = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        continuation = 2, value = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        continuation = 3, value = lead & 0x07, minimum = 0x10000;
+    } else {
+        return invalidCodePoint;
+    }
+    for (; continuation > 0; --continuation) {
+        if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80)
+            return invalidCodePoint;
+        value = (value << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return invalidCodePoint;
+    return value;
+}
+
 bool isValidUtf8(std::string_view text)
 {
     for (std::size_t pos = 0; pos < text.size();)
-        if (nextCodePoint(text, pos) == invalid)
+        if (nextCodePoint(text, pos) == invalidCodePoint)
             return false;
     return true;
 }
@@ -96,7 +93,7 @@ std::string utf8ToCp1251(std::string_view utf8)
     result.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t c = nextCodePoint(utf8, pos);
-        result += c == invalid ? '?' : toCp1251(c);
+        result += c == invalidCodePoint ? '?' : toCp1251(c);
     }
     return result;
 }

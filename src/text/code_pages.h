@@ -6,6 +6,11 @@
 
 namespace setezor {
 
+// The UTF-8 character at text[pos] (pos < text.size()), moving pos past it;
+// invalidCodePoint, with pos past the bytes read, when it is malformed.
+inline constexpr char32_t invalidCodePoint = 0xFFFFFFFF;
+char32_t nextCodePoint(std::string_view text, std::size_t& pos);
+
 // Windows-1251, the single-byte Cyrillic code page the web services speak.
 bool isValidUtf8(std::string_view text);
 // Characters without a place in the code page, and malformed input, become "?".

@@ -2,7 +2,6 @@
 #include "support/gateway_fixture.h"
 #include "support/temp_dir.h"
 #include "support/window_fixture.h"
-#include "system/ip_literal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,9 +13,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fstream>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 // Where no service manager listens for it, the window starts its own gateway:
@@ -141,26 +138,16 @@ TEST_F(OwnGatewayTest, RootsAndTheUsersOwnListenersAreBelieved)
         GTEST_SKIP() << "running as another user needs root";
     testing::LoopbackServer roots(testing::answerWith(""));
     const std::uint16_t usersPort = testing::closedPort();
-    const pid_t user = fork();
-    if (user == 0) {
-        const auto listens = [](std::uint16_t at) {
-            try {
-                return ownGatewayListens({"127.0.0.1", at, {}});
-            } catch (const std::exception&) {
-                return false;
-            }
-        };
-        if (setgid(testing::nobodyUid) != 0 || setuid(testing::nobodyUid) != 0)
-            _exit(3);
-        const SocketAddress own = *ipSocketAddress("127.0.0.1", usersPort);
-        const int listener = socket(AF_INET, SOCK_STREAM, 0);
-        if (listener < 0 || bind(listener, own.get(), own.size) != 0 || listen(listener, 1) != 0)
-            _exit(4);
-        _exit(listens(roots.port()) && listens(usersPort) ? 0 : 1);
-    }
-    int status = -1;
-    waitpid(user, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto believed = [](std::uint16_t port) {
+        try {
+            return ownGatewayListens({"127.0.0.1", port, {}});
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    EXPECT_TRUE(testing::asAnotherUser([&] {
+        return testing::listeningSocket("127.0.0.1", usersPort) >= 0 && believed(roots.port()) && believed(usersPort);
+    }));
 }
 
 // Another user's program at the gateway's address could answer anything, a

@@ -1,10 +1,11 @@
 #include "foreign_listener.h"
 
-#include "system/ip_literal.h"
+#include "test_sockets.h"
 
 #include <csignal>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,50 +13,64 @@ namespace setezor::testing {
 
 namespace {
 
-// Runs in the forked child of a process that may have threads: system calls only.
-[[noreturn]] void listenAsNobody(const SocketAddress& address, int reports)
+bool becomeNobody()
 {
-    if (setgid(nobodyUid) != 0 || setuid(nobodyUid) != 0)
+    return setgid(nobodyUid) == 0 && setuid(nobodyUid) == 0;
+}
+
+// Runs in the forked child of a process that may have threads: system calls only.
+[[noreturn]] void listenAsNobody(const std::string& address, std::uint16_t port, int reports)
+{
+    const int listener = becomeNobody() ? listeningSocket(address, port) : -1;
+    if (listener < 0 || write(reports, "L", 1) != 1)
         _exit(1);
-    const int listener = socket(address.family(), SOCK_STREAM, 0);
-    const int on = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (listener < 0 || bind(listener, address.get(), address.size) != 0 || listen(listener, 16) != 0)
-        _exit(2);
-    if (write(reports, "L", 1) != 1)
-        _exit(3);
     for (;;) {
         const int connection = accept(listener, nullptr, nullptr);
         if (connection >= 0 && write(reports, "C", 1) != 1)
-            _exit(4);
+            _exit(2);
     }
+}
+
+void stop(pid_t process)
+{
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
 }
 
 } // namespace
 
+bool asAnotherUser(const std::function<bool()>& check)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(becomeNobody() && check() ? 0 : 1);
+    int status = -1;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 ForeignListener::ForeignListener(const std::string& address, std::uint16_t port)
 {
-    const auto socketAddress = ipSocketAddress(address, port);
     int pipeEnds[2];
-    if (!socketAddress || pipe2(pipeEnds, O_CLOEXEC) != 0)
-        throw std::runtime_error("no listener for " + address);
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe for the listener of another user");
     process_ = fork();
     if (process_ == 0)
-        listenAsNobody(*socketAddress, pipeEnds[1]);
+        listenAsNobody(address, port, pipeEnds[1]);
     close(pipeEnds[1]);
     reports_ = pipeEnds[0];
     char ready = 0;
-    if (process_ < 0 || read(reports_, &ready, 1) != 1 || ready != 'L')
+    if (process_ < 0 || read(reports_, &ready, 1) != 1 || ready != 'L') {
+        if (process_ > 0)
+            stop(process_);
+        close(reports_);
         throw std::runtime_error("the listener of another user did not start on " + address);
+    }
     fcntl(reports_, F_SETFL, O_NONBLOCK);
 }
 
 ForeignListener::~ForeignListener()
 {
-    if (process_ > 0) {
-        kill(process_, SIGKILL);
-        waitpid(process_, nullptr, 0);
-    }
+    stop(process_);
     close(reports_);
 }
 

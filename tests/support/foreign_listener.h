@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -8,6 +9,10 @@ namespace setezor::testing {
 
 // The user id of nobody, the user another user's program runs as in tests.
 inline constexpr uid_t nobodyUid = 65534;
+
+// Runs `check` in a child process that has become nobody and returns what it
+// returned (false when the child could not become nobody). Needs root.
+bool asAnotherUser(const std::function<bool()>& check);
 
 // A TCP socket listening on `address` (an IPv4 or IPv6 literal) and `port`,
 // made by a process of another user (nobody), as a second local user's

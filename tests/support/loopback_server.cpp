@@ -255,19 +255,6 @@ std::vector<std::string> LoopbackServer::requests() const
     return requests_;
 }
 
-std::uint16_t closedPort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in bound{};
-    bound.sin_family = AF_INET;
-    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&bound), sizeof bound);
-    socklen_t size = sizeof bound;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&bound), &size);
-    close(probe);
-    return ntohs(bound.sin_port);
-}
-
 LoopbackServer::Script answerWith(std::string answer)
 {
     return [answer](ServerConnection& connection) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/test_sockets.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -96,9 +98,6 @@ private:
     std::vector<std::thread> workers_;
     std::thread acceptor_;
 };
-
-// A loopback port on which nothing listens.
-std::uint16_t closedPort();
 
 // A script that reads the request and sends back `answer`.
 LoopbackServer::Script answerWith(std::string answer);

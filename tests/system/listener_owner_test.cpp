@@ -1,6 +1,7 @@
 #include "system/listener_owner.h"
 
 #include "support/foreign_listener.h"
+#include "support/test_sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,6 @@ namespace {
 SocketAddress addressOf(const std::string& host, std::uint16_t port)
 {
     return *ipSocketAddress(host, port);
-}
-
-std::uint16_t freePort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    SocketAddress bound = addressOf("127.0.0.1", 0);
-    bind(probe, bound.get(), bound.size);
-    sockaddr_in name{};
-    socklen_t size = sizeof name;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&name), &size);
-    close(probe);
-    return ntohs(name.sin_port);
 }
 
 // Rows as Linux writes them (net/ipv4/tcp_ipv4.c, net/ipv6/tcp_ipv6.c): the
@@ -87,18 +76,16 @@ TEST(ListenerOwnerTest, NamesTheUserOfARealListener)
         std::string asked;
     } cases[] = {{"127.0.0.1", "127.0.0.1"}, {"0.0.0.0", "127.0.0.1"}, {"::", "127.0.0.1"}, {"::1", "::1"}};
     for (const auto& c : cases) {
-        const std::uint16_t port = freePort();
+        const std::uint16_t port = testing::closedPort();
         EXPECT_TRUE(listenerOwners(addressOf(c.asked, port)).empty());
         testing::ForeignListener listener(c.listensOn, port);
         EXPECT_EQ(listenerOwners(addressOf(c.asked, port)), std::vector<uid_t>{testing::nobodyUid}) << c.listensOn;
     }
     // The process's own listener.
-    const std::uint16_t port = freePort();
-    const int own = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const SocketAddress address = addressOf("127.0.0.1", port);
-    ASSERT_EQ(bind(own, address.get(), address.size), 0);
-    ASSERT_EQ(listen(own, 1), 0);
-    EXPECT_EQ(listenerOwners(address), std::vector<uid_t>{getuid()});
+    const std::uint16_t port = testing::closedPort();
+    const int own = testing::listeningSocket("127.0.0.1", port);
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(listenerOwners(addressOf("127.0.0.1", port)), std::vector<uid_t>{getuid()});
     close(own);
 }
 

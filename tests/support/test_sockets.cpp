@@ -1,0 +1,39 @@
+#include "test_sockets.h"
+
+#include "system/ip_literal.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace setezor::testing {
+
+std::uint16_t closedPort()
+{
+    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&bound), sizeof bound);
+    socklen_t size = sizeof bound;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&bound), &size);
+    close(probe);
+    return ntohs(bound.sin_port);
+}
+
+int listeningSocket(const std::string& address, std::uint16_t port)
+{
+    const auto socketAddress = ipSocketAddress(address, port);
+    if (!socketAddress)
+        return -1;
+    const int listener = socket(socketAddress->family(), SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (listener < 0 || bind(listener, socketAddress->get(), socketAddress->size) != 0 || listen(listener, 16) != 0) {
+        close(listener);
+        return -1;
+    }
+    return listener;
+}
+
+} // namespace setezor::testing
