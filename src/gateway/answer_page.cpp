@@ -1,6 +1,7 @@
 #include "answer_page.h"
 
 #include "text/html_escape.h"
+#include "text/line_wrap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,12 +14,24 @@ constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
 
 // What the text at `at` becomes in the page, and how many of its bytes that
 // takes: HTML's special characters become entities; a line end (CR LF) a line
-// feed; other control characters (C0 but tab and line feed, DEL, and C1, in
-// UTF-8 "\xC2\x80" to "\xC2\x9F") become U+FFFD.
+// feed; other control characters (C0 but tab and line feed, DEL, C1, in
+// UTF-8 "\xC2\x80" to "\xC2\x9F", and the reordering controls) become U+FFFD.
 struct Shown {
     std::string_view form;
     std::size_t consumed = 1;
 };
+
+// U+2028 and U+2029 (line and paragraph separators), U+202A to U+202E
+// (embeddings and overrides) and U+2066 to U+2069 (isolates): each can
+// reorder or break what the user reads after it.
+bool isReorderingControl(std::string_view utf8)
+{
+    if (utf8.size() < 3 || utf8[0] != '\xE2')
+        return false;
+    const auto second = static_cast<unsigned char>(utf8[1]);
+    const auto third = static_cast<unsigned char>(utf8[2]);
+    return (second == 0x80 && third >= 0xA8 && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
 
 Shown shownAt(const std::string& text, std::size_t at)
 {
@@ -38,6 +51,8 @@ Shown shownAt(const std::string& text, std::size_t at)
     if (byte == 0xC2 && next && static_cast<unsigned char>(text[at + 1]) < 0xA0
         && static_cast<unsigned char>(text[at + 1]) >= 0x80)
         return {replacementCharacter, 2};
+    if (byte == 0xE2 && isReorderingControl(std::string_view(text).substr(at, 3)))
+        return {replacementCharacter, 3};
     return {{&c, 1}};
 }
 
@@ -50,6 +65,65 @@ std::size_t shownSize(const std::string& text)
         at += shown.consumed;
     }
     return size;
+}
+
+// How many bytes of `text`, from its start, fit into `room` bytes of page:
+// up to a line's end where one fits, else up to a character's start.
+std::size_t fittingPrefix(const std::string& text, std::size_t room)
+{
+    std::size_t at = 0;
+    std::size_t lineEnd = 0;
+    for (std::size_t used = 0; at < text.size();) {
+        const Shown shown = shownAt(text, at);
+        if (used + shown.form.size() > room)
+            break;
+        used += shown.form.size();
+        at += shown.consumed;
+        if (text[at - 1] == '\n')
+            lineEnd = at;
+    }
+    if (lineEnd != 0)
+        return lineEnd;
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+std::string kilobytes(std::size_t bytes)
+{
+    return std::to_string((bytes + 1023) / 1024) + " КБ";
+}
+
+// The header of a section, as the page writes it.
+std::string sectionHeader(const AnswerSection& section)
+{
+    return "% Ответ " + section.source + ":\n";
+}
+
+// Cuts the sections' texts to what `room` bytes of page hold, first come
+// first kept, leaves out those with nothing kept, and says on note lines
+// what was left out.
+std::string fitSections(std::vector<AnswerSection>& sections, std::size_t room, std::size_t budget)
+{
+    std::string cuts;
+    std::vector<AnswerSection> kept;
+    for (AnswerSection& section : sections) {
+        const std::size_t size = shownSize(section.text);
+        if (size > room) {
+            const std::size_t fits = fittingPrefix(section.text, room);
+            cuts += (fits == 0 ? "% Ответ " + section.source + " не показан"
+                               : "% Ответ " + section.source + " сокращён, не показаны последние "
+                                     + kilobytes(section.text.size() - fits))
+                + ": страница поиска не больше " + kilobytes(budget) + ".\n";
+            if (fits == 0)
+                continue;
+            section.text.resize(fits);
+        }
+        room -= shownSize(section.text);
+        kept.push_back(std::move(section));
+    }
+    sections = std::move(kept);
+    return cuts;
 }
 
 HtmlPage pageAround(auto addBlock)
@@ -114,13 +188,19 @@ std::string HtmlPage::str() const
     return page;
 }
 
-HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, std::string note)
+HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, std::string note, std::size_t budget)
 {
+    // Room for the note of each cut, and for everything but the answers' texts.
+    constexpr std::size_t cutNoteRoom = 1024;
+    std::size_t others = 256 + shownSize(firstLine) + shownSize(note);
+    for (const AnswerSection& section : sections)
+        others += shownSize(sectionHeader(section)) + cutNoteRoom;
+    note += fitSections(sections, budget > others ? budget - others : 0, budget);
     return pageAround([&](HtmlPage& page) {
         if (!firstLine.empty())
             page.addText(std::move(firstLine) + "\n\n");
         for (AnswerSection& section : sections) {
-            page.addText("% Ответ " + section.source + ":\n");
+            page.addText(sectionHeader(section));
             const bool endsLine = section.text.empty() || section.text.back() == '\n';
             page.addText(std::move(section.text));
             page.addMarkup(endsLine ? "\n" : "\n\n");
@@ -131,7 +211,7 @@ HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, 
 
 HtmlPage messagePage(std::string message)
 {
-    return pageAround([&](HtmlPage& page) { page.addText(std::move(message)); });
+    return pageAround([&](HtmlPage& page) { page.addText(wrapLines(message, maxMessageColumns)); });
 }
 
 } // namespace setezor::gateway

@@ -27,7 +27,8 @@ inline AnswerSection rdapSection(std::string url, std::string text)
 // An HTML page (UTF-8) whose text is escaped as it is read out, so that a
 // page of large answers never stands in memory twice: markup, and text
 // whose "&", "<", ">" and '"' become entities, CR LF a line feed, and
-// control characters other than tab and line feed U+FFFD.
+// control characters other than tab and line feed U+FFFD, bidirectional
+// controls and the line and paragraph separators included.
 class HtmlPage {
 public:
     void addMarkup(std::string markup);
@@ -53,12 +54,20 @@ private:
     std::size_t entityDone_ = 0;
 };
 
+// The most a lookup's page may take as sent, so that neither the gateway
+// nor the window holding it ever grows with what a registry sends.
+constexpr std::size_t maxPageBytes = 4 * 1024 * 1024;
+
 // The page that carries a lookup's result in one <pre> block: `firstLine`
 // when not empty, then each answer under a line naming its server, then
-// `note` when not empty.
-HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, std::string note);
+// `note` when not empty. Answers that would take the page past `budget`
+// bytes are cut at a line's end, or left out, and the note says so.
+HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, std::string note,
+                    std::size_t budget = maxPageBytes);
 
-// A short page whose <pre> block says `message`.
+// A short page whose <pre> block says `message`, each reason on a line of
+// its own, its lines broken to fit the window's view.
+constexpr std::size_t maxMessageColumns = 100;
 HtmlPage messagePage(std::string message);
 
 } // namespace setezor::gateway

@@ -1,45 +1,28 @@
 #include "rdap_answer.h"
 
-#include "rdap_json.h"
-#include "rdap_lines.h"
+#include "rdap_reader.h"
 
 namespace setezor::gateway {
 
 namespace {
 
-using nlohmann::json;
-
-std::optional<std::string> relatedLinkIn(const json& answer)
-{
-    const json& links = member(answer, "links");
-    if (!links.is_array())
-        return std::nullopt;
-    for (const json& link : links) {
-        const json& href = member(link, "href");
-        if (textOf(member(link, "rel")) == "related" && textOf(member(link, "type")) == "application/rdap+json"
-            && href.is_string())
-            return href.get<std::string>();
-    }
-    return std::nullopt;
-}
-
 RdapReading readDomain(std::string_view body)
 {
     RdapReading reading;
-    json answer;
+    RdapDocument document;
     try {
-        answer = parseBoundedJson(body);
+        document = readRdapDocument(body);
     } catch (const RdapFormatError& error) {
         reading.reason = std::string("ответ службы не разобран: ") + error.what();
         return reading;
     }
-    if (textOf(member(answer, "objectClassName")) != "domain") {
+    if (document.objectClassName != "domain") {
         reading.reason = "служба ответила не сведениями о домене";
         return reading;
     }
     reading.registration = Registration::Taken;
-    reading.text = domainLines(answer);
-    reading.relatedLink = relatedLinkIn(answer);
+    reading.text = std::move(document.domainLines);
+    reading.relatedLink = std::move(document.relatedLink);
     return reading;
 }
 
@@ -67,7 +50,7 @@ RdapReading readRdapAnswer(long status, std::string_view body, bool whole)
         reading.text = "Пояснение службы оборвано.\n";
     } else {
         try {
-            reading.text = errorLines(parseBoundedJson(body));
+            reading.text = readRdapDocument(body).errorLines;
         } catch (const RdapFormatError& error) {
             reading.text = std::string("Пояснение службы не разобрано: ") + error.what() + "\n";
         }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace setezor::gateway {
 
@@ -20,14 +21,33 @@ struct JsonBounds {
     std::size_t arrayItems = 10'000;
 };
 
-// Parses `text` (UTF-8 JSON), refusing it with RdapFormatError as soon as it
-// nests deeper or holds a longer array than `bounds`.
-nlohmann::json parseBoundedJson(std::string_view text, JsonBounds bounds = {});
+// Follows JSON as it is read and throws RdapFormatError as soon as it nests
+// deeper or holds a longer array than its bounds.
+class JsonBoundsGuard {
+public:
+    explicit JsonBoundsGuard(JsonBounds bounds)
+        : bounds_(bounds)
+    {
+    }
+    void openContainer(bool array);
+    void closeContainer() { open_.pop_back(); }
+    void value() { countItem(); }
 
-// Reading what a registry sent, which may have any shape: the member `key`
-// of `object`, or null when `object` is no object or lacks it.
-const nlohmann::json& member(const nlohmann::json& object, std::string_view key);
-// A string, number or boolean as text; anything else as "".
-std::string textOf(const nlohmann::json& value);
+private:
+    void countItem();
+
+    struct Open {
+        bool array;
+        std::size_t items;
+    };
+    JsonBounds bounds_;
+    std::vector<Open> open_;
+};
+
+// The reader's own error about JSON that is not JSON, in Russian.
+RdapFormatError jsonSyntaxError(const nlohmann::json::exception& error, std::size_t byte);
+
+// Parses `text` (UTF-8 JSON) within `bounds`.
+nlohmann::json parseBoundedJson(std::string_view text, JsonBounds bounds = {});
 
 } // namespace setezor::gateway

@@ -214,7 +214,7 @@ TEST(RdapAnswer, RegistryRecordingReadsAsLines)
               "Контакты:\n"
               "  Владелец: Microsoft Corporation; US\n"
               "  Регистратор: MarkMonitor Inc.; US; ccops@markmonitor.com\n"
-              "  Жалобы (Регистратор): Markmonitor; US; abusecomplaints@markmonitor.com\n"
+              "    Жалобы: Markmonitor; US; abusecomplaints@markmonitor.com\n"
               "Примечания:\n"
               "  Status Codes\n"
               "    For more information on domain status codes, please visit https://icann.org/epp\n"
@@ -253,6 +253,36 @@ TEST(RdapAnswer, FieldsOfOtherTypesAreLeftOut)
         "notices": [{"title": {}, "description": [1, "kept"]}]})", true);
     EXPECT_EQ(reading.registration, Registration::Taken);
     EXPECT_EQ(reading.text, "Домен: 7\nКонтакты:\n  Контакт: a b\nПримечания:\n    kept\n");
+}
+
+// Records built to grow in the reading: long role texts over many nested
+// entities, known roles named again and again, and a megabyte of small
+// objects. Their lines stay within twice the record.
+TEST(RdapAnswer, LinesAreNeverLongerThanTwiceTheRecord)
+{
+    const std::string contact = R"({"roles": ["technical"], "vcardArray": ["vcard", [["fn", {}, "text", "x"]]]})";
+    const std::string longRole = std::string(40'000, 'r');
+    std::string nested = R"({"objectClassName": "domain", "entities": [{"roles": [")" + longRole + R"("], "entities": [)";
+    for (int i = 0; i < 10'000; ++i)
+        nested += (i ? "," : "") + contact;
+    nested += "]}]}";
+    std::string roles = R"({"objectClassName": "domain", "entities": [)";
+    for (int i = 0; i < 5'000; ++i)
+        roles += std::string(i ? "," : "") + R"({"roles": ["technical", "technical", "abuse", "abuse"], "vcardArray": ["vcard", [["fn", {}, "", 1]]]})";
+    roles += "]}";
+    std::string small = R"({"objectClassName": "domain", "notices": [)";
+    for (int i = 0; small.size() < 1024 * 1024; ++i)
+        small += std::string(i % 9'000 ? "," : (i ? "]}, {\"description\": [" : "{\"description\": [")) + R"("")";
+    small += "]}]}";
+    for (const std::string* record : {&nested, &roles, &small}) {
+        const RdapReading reading = readRdapAnswer(200, *record, true);
+        EXPECT_EQ(reading.registration, Registration::Taken) << reading.reason;
+        EXPECT_LE(reading.text.size(), 2 * record->size()) << record->substr(0, 80);
+    }
+    // The long role is written once, over its nested contacts.
+    const std::string text = readRdapAnswer(200, nested, true).text;
+    EXPECT_EQ(text.find(longRole), text.rfind(longRole));
+    EXPECT_NE(text.find("  " + longRole + ":\n    Технический контакт: x\n"), std::string::npos);
 }
 
 } // namespace

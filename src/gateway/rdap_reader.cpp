@@ -1,0 +1,471 @@
+#include "rdap_reader.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace setezor::gateway {
+
+namespace {
+
+using json = nlohmann::json;
+
+// Entities inside entities are shown this many levels down at most.
+constexpr std::size_t deepestEntity = 3;
+
+// What an open object or array of the answer is to the page.
+enum class Part {
+    Ignored,
+    Root,
+    Status,
+    ErrorDescription,
+    Events,
+    Event,
+    Nameservers,
+    Nameserver,
+    SecureDns,
+    Remarks,
+    Notices,
+    Note,
+    NoteDescription,
+    Links,
+    Link,
+    Entities,
+    Entity,
+    Roles,
+    Card,
+    CardProperties,
+    CardProperty,
+    CardParams,
+    CardValue, // a structured value ("org", "adr"), flattened to its texts
+    PublicIds,
+    PublicId,
+};
+
+struct Open {
+    Part part;
+    std::string key;        // in an object: the member being read
+    std::size_t items = 0;  // in an array: items begun so far
+    std::string flat;       // a CardValue's texts so far
+};
+
+// A scalar as the page shows it: strings, numbers and booleans as text.
+struct Scalar {
+    std::string text;
+    bool isString = false;
+    bool isBoolean = false;
+};
+
+void appendJoined(std::string& line, std::string_view part, std::string_view separator)
+{
+    if (part.empty())
+        return;
+    if (!line.empty())
+        line += separator;
+    line += part;
+}
+
+void addLine(std::string& out, std::string_view label, std::string_view value)
+{
+    if (!value.empty())
+        out.append(label).append(": ").append(value).append("\n");
+}
+
+std::string_view eventLabel(std::string_view action)
+{
+    if (action == "registration") return "Зарегистрирован";
+    if (action == "expiration") return "Истекает";
+    if (action == "last changed") return "Изменён";
+    if (action == "transfer") return "Передан";
+    if (action == "last update of RDAP database") return "Сведения обновлены";
+    return action;
+}
+
+constexpr std::pair<std::string_view, std::string_view> roleLabels[] = {
+    {"registrant", "Владелец"},   {"registrar", "Регистратор"}, {"administrative", "Администратор"},
+    {"technical", "Технический контакт"}, {"abuse", "Жалобы"}, {"billing", "Оплата"}, {"reseller", "Реселлер"},
+};
+
+// One jCard property being read: ["name", {params}, "type", value].
+struct CardProperty {
+    std::string name;
+    bool named = false;
+    std::string cc;     // the "cc" parameter of an address (RFC 8605)
+    std::string text;   // the value when it is a scalar
+    std::string flat;   // the value's texts, flattened
+    std::string sixth;  // a structured value's seventh part: an address's country
+};
+
+// One entity being read, and what the entities inside it came to.
+struct EntityReading {
+    std::size_t depth = 0;
+    std::string roles;
+    std::uint32_t labelledRoles = 0; // each known role is named once
+    bool registrar = false;
+    std::string name, organisation, country, email;
+    std::string registrarName;
+    std::string ianaIds;
+    CardProperty property;
+    std::string publicIdType, publicIdValue;
+    std::string nestedLines;
+
+    void addRole(const std::string& role)
+    {
+        registrar = registrar || role == "registrar";
+        for (std::size_t i = 0; i < std::size(roleLabels); ++i)
+            if (roleLabels[i].first == role) {
+                if (labelledRoles & (1U << i))
+                    return;
+                labelledRoles |= 1U << i;
+                appendJoined(roles, roleLabels[i].second, ", ");
+                return;
+            }
+        appendJoined(roles, role, ", ");
+    }
+
+    // The property just read, where it is the first of its kind with a text.
+    void takeProperty()
+    {
+        if (!property.named)
+            return;
+        if ((property.name == "fn" || property.name == "org") && registrarName.empty())
+            registrarName = property.flat;
+        if (property.name == "fn" && name.empty())
+            name = property.text;
+        else if (property.name == "org" && organisation.empty())
+            organisation = property.flat;
+        else if (property.name == "email" && email.empty())
+            email = property.text;
+        else if (property.name == "adr" && country.empty())
+            country = property.cc.empty() ? property.sixth : property.cc;
+    }
+
+    // "  Role: name; organisation; country; e-mail", then the entities inside, indented.
+    std::string lines() const
+    {
+        std::string contact;
+        for (const std::string* part : {&name, &organisation, &country, &email})
+            appendJoined(contact, *part, "; ");
+        if (contact.empty() && nestedLines.empty())
+            return {};
+        std::string out(2 * (depth + 1), ' ');
+        out += roles.empty() ? "Контакт" : roles;
+        out += contact.empty() ? ":" : ": " + contact;
+        out += '\n';
+        return out + nestedLines;
+    }
+};
+
+// Reads the answer's JSON event by event, keeping only the lines.
+class RecordReader final : public json::json_sax_t {
+public:
+    explicit RecordReader(JsonBounds bounds)
+        : guard_(bounds)
+    {
+    }
+
+    RdapDocument document()
+    {
+        RdapDocument document;
+        document.objectClassName = std::move(objectClassName_);
+        std::string& out = document.domainLines;
+        addLine(out, "Домен", ldhName_);
+        if (unicodeName_ != ldhName_)
+            addLine(out, "В Юникоде", unicodeName_);
+        addLine(out, "Состояние", status_);
+        addLine(out, "Регистратор", registrar_);
+        out += events_;
+        if (!nameservers_.empty())
+            out += "Серверы имён:\n" + nameservers_;
+        if (delegationSigned_)
+            addLine(out, "DNSSEC", *delegationSigned_ ? "подписан" : "не подписан");
+        if (!contacts_.empty())
+            out += "Контакты:\n" + contacts_;
+        if (!remarks_.empty() || !notices_.empty())
+            out += "Примечания:\n" + remarks_ + notices_;
+        addLine(document.errorLines, "Код ошибки", errorCode_);
+        addLine(document.errorLines, "Ошибка", title_);
+        document.errorLines += errorDescription_;
+        document.relatedLink = std::move(relatedLink_);
+        return document;
+    }
+
+    bool null() override { return scalar({}); }
+    bool boolean(bool value) override { return scalar({value ? "true" : "false", false, true}); }
+    bool number_integer(number_integer_t value) override { return scalar({std::to_string(value)}); }
+    bool number_unsigned(number_unsigned_t value) override { return scalar({std::to_string(value)}); }
+    bool number_float(number_float_t, const string_t& written) override { return scalar({written}); }
+    bool string(string_t& value) override { return scalar({std::move(value), true}); }
+    bool binary(binary_t&) override { return true; } // JSON text has none
+    bool start_object(std::size_t) override { return open(false); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool key(string_t& name) override
+    {
+        open_.back().key = std::move(name);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t byte, const std::string&, const json::exception& error) override
+    {
+        throw jsonSyntaxError(error, byte);
+    }
+
+private:
+    // The part a new object or array plays, from where it opens.
+    Part partOf(bool array) const
+    {
+        if (open_.empty())
+            return array ? Part::Ignored : Part::Root;
+        const Open& parent = open_.back();
+        const std::string& key = parent.key;
+        const std::size_t index = parent.items - 1;
+        switch (parent.part) {
+        case Part::Root:
+            if (!array)
+                return key == "secureDNS" ? Part::SecureDns : Part::Ignored;
+            if (key == "status") return Part::Status;
+            if (key == "events") return Part::Events;
+            if (key == "nameservers") return Part::Nameservers;
+            if (key == "remarks") return Part::Remarks;
+            if (key == "notices") return Part::Notices;
+            if (key == "links") return Part::Links;
+            if (key == "entities") return Part::Entities;
+            if (key == "description") return Part::ErrorDescription;
+            return Part::Ignored;
+        case Part::Events: return array ? Part::Ignored : Part::Event;
+        case Part::Nameservers: return array ? Part::Ignored : Part::Nameserver;
+        case Part::Remarks:
+        case Part::Notices: return array ? Part::Ignored : Part::Note;
+        case Part::Note: return array && key == "description" ? Part::NoteDescription : Part::Ignored;
+        case Part::Links: return array ? Part::Ignored : Part::Link;
+        case Part::Entities: return array ? Part::Ignored : Part::Entity;
+        case Part::Entity:
+            if (!array)
+                return Part::Ignored;
+            if (key == "roles") return Part::Roles;
+            if (key == "vcardArray") return Part::Card;
+            if (key == "publicIds") return Part::PublicIds;
+            if (key == "entities" && entities_.back().depth < deepestEntity) return Part::Entities;
+            return Part::Ignored;
+        case Part::Card: return array && index == 1 ? Part::CardProperties : Part::Ignored;
+        case Part::CardProperties: return array ? Part::CardProperty : Part::Ignored;
+        case Part::CardProperty:
+            if (index == 1 && !array) return Part::CardParams;
+            if (index == 3 && array) return Part::CardValue;
+            return Part::Ignored;
+        case Part::CardValue: return array ? Part::CardValue : Part::Ignored;
+        case Part::PublicIds: return array ? Part::Ignored : Part::PublicId;
+        default: return Part::Ignored;
+        }
+    }
+
+    bool open(bool array)
+    {
+        guard_.openContainer(array);
+        if (!open_.empty())
+            ++open_.back().items;
+        const Part part = partOf(array);
+        switch (part) {
+        case Part::Event: event_ = {}; break;
+        case Part::Nameserver: nameserver_.clear(); break;
+        case Part::Note: note_ = {}; break;
+        case Part::Link: link_ = {}; break;
+        case Part::Entity:
+            entities_.emplace_back();
+            entities_.back().depth = entities_.size() - 1;
+            break;
+        case Part::CardProperty: entities_.back().property = {}; break;
+        case Part::PublicId:
+            entities_.back().publicIdType.clear();
+            entities_.back().publicIdValue.clear();
+            break;
+        default: break;
+        }
+        open_.push_back({part, {}, 0, {}});
+        return true;
+    }
+
+    bool scalar(Scalar value)
+    {
+        guard_.value();
+        if (open_.empty())
+            return true;
+        Open& at = open_.back();
+        ++at.items;
+        const std::string& key = at.key;
+        switch (at.part) {
+        case Part::Root:
+            if (key == "objectClassName") objectClassName_ = std::move(value.text);
+            else if (key == "ldhName") ldhName_ = std::move(value.text);
+            else if (key == "unicodeName") unicodeName_ = std::move(value.text);
+            else if (key == "errorCode") errorCode_ = std::move(value.text);
+            else if (key == "title") title_ = std::move(value.text);
+            break;
+        case Part::Status:
+            if (value.isString)
+                appendJoined(status_, value.text, ", ");
+            break;
+        case Part::ErrorDescription:
+            if (value.isString)
+                errorDescription_ += "  " + value.text + "\n";
+            break;
+        case Part::Event:
+            if (key == "eventAction") event_.first = std::move(value.text);
+            else if (key == "eventDate") event_.second = std::move(value.text);
+            break;
+        case Part::Nameserver:
+            if (key == "ldhName")
+                nameserver_ = std::move(value.text);
+            break;
+        case Part::SecureDns:
+            if (key == "delegationSigned" && value.isBoolean)
+                delegationSigned_ = value.text == "true";
+            break;
+        case Part::Note:
+            if (key == "title")
+                note_.first = std::move(value.text);
+            break;
+        case Part::NoteDescription:
+            if (value.isString)
+                note_.second += "    " + value.text + "\n";
+            break;
+        case Part::Link:
+            if (key == "rel") link_.rel = std::move(value.text);
+            else if (key == "type") link_.type = std::move(value.text);
+            else if (key == "href" && value.isString) link_.href = std::move(value.text);
+            break;
+        case Part::Roles:
+            if (value.isString)
+                entities_.back().addRole(value.text);
+            break;
+        case Part::CardProperty: {
+            CardProperty& property = entities_.back().property;
+            if (at.items == 1 && value.isString) {
+                property.name = std::move(value.text);
+                property.named = true;
+            } else if (at.items == 4) {
+                property.flat = value.text;
+                property.text = std::move(value.text);
+            }
+            break;
+        }
+        case Part::CardParams:
+            if (key == "cc")
+                entities_.back().property.cc = std::move(value.text);
+            break;
+        case Part::CardValue:
+            addFlatPart(at, value.text);
+            break;
+        case Part::PublicId:
+            if (key == "type") entities_.back().publicIdType = std::move(value.text);
+            else if (key == "identifier") entities_.back().publicIdValue = std::move(value.text);
+            break;
+        default: break;
+        }
+        return true;
+    }
+
+    // A text of a structured value; the seventh of the outermost one is kept apart.
+    void addFlatPart(Open& value, std::string_view text)
+    {
+        appendJoined(value.flat, text, " ");
+        const bool outermost = open_.size() >= 2 && &value == &open_.back() && open_[open_.size() - 2].part == Part::CardProperty;
+        if (outermost && value.items == 7)
+            entities_.back().property.sixth = text;
+    }
+
+    bool close()
+    {
+        guard_.closeContainer();
+        Open closed = std::move(open_.back());
+        open_.pop_back();
+        switch (closed.part) {
+        case Part::Event: addLine(events_, eventLabel(event_.first), event_.second); break;
+        case Part::Nameserver: nameservers_ += "  " + nameserver_ + "\n"; break;
+        case Part::Note: {
+            std::string& notes = open_.back().part == Part::Remarks ? remarks_ : notices_;
+            if (!note_.first.empty())
+                notes += "  " + note_.first + "\n";
+            notes += note_.second;
+            break;
+        }
+        case Part::Link:
+            if (!relatedLink_ && link_.rel == "related" && link_.type == "application/rdap+json" && !link_.href.empty())
+                relatedLink_ = std::move(link_.href);
+            break;
+        case Part::Entity: closeEntity(); break;
+        case Part::CardProperty:
+            if (closed.items >= 4)
+                entities_.back().takeProperty();
+            break;
+        case Part::CardValue: closeCardValue(closed); break;
+        case Part::PublicId: {
+            EntityReading& entity = entities_.back();
+            if (entity.publicIdType == "IANA Registrar ID")
+                entity.ianaIds += " (IANA ID " + entity.publicIdValue + ")";
+            break;
+        }
+        default: break;
+        }
+        return true;
+    }
+
+    void closeCardValue(Open& closed)
+    {
+        Open& parent = open_.back();
+        if (parent.part == Part::CardProperty) {
+            entities_.back().property.flat = std::move(closed.flat);
+            return;
+        }
+        appendJoined(parent.flat, closed.flat, " ");
+        const bool parentOutermost = open_.size() >= 2 && open_[open_.size() - 2].part == Part::CardProperty;
+        if (parentOutermost && parent.items == 7)
+            entities_.back().property.sixth = std::move(closed.flat);
+    }
+
+    void closeEntity()
+    {
+        EntityReading entity = std::move(entities_.back());
+        entities_.pop_back();
+        const std::string lines = entity.lines();
+        if (!entities_.empty()) {
+            entities_.back().nestedLines += lines;
+            return;
+        }
+        contacts_ += lines;
+        if (entity.registrar && !registrarFound_) {
+            registrarFound_ = true;
+            registrar_ = entity.registrarName + entity.ianaIds;
+        }
+    }
+
+    JsonBoundsGuard guard_;
+    std::vector<Open> open_;
+    std::vector<EntityReading> entities_;
+
+    std::string objectClassName_, ldhName_, unicodeName_, errorCode_, title_;
+    std::string status_, errorDescription_, events_, nameservers_, contacts_, remarks_, notices_;
+    std::string registrar_;
+    bool registrarFound_ = false;
+    std::optional<bool> delegationSigned_;
+    std::optional<std::string> relatedLink_;
+
+    std::pair<std::string, std::string> event_;  // action, date
+    std::string nameserver_;
+    std::pair<std::string, std::string> note_;   // title, description lines
+    struct {
+        std::string rel, type, href;
+    } link_;
+};
+
+} // namespace
+
+RdapDocument readRdapDocument(std::string_view text, JsonBounds bounds)
+{
+    RecordReader reader(bounds);
+    json::sax_parse(text.begin(), text.end(), &reader);
+    return reader.document();
+}
+
+} // namespace setezor::gateway

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "rdap_json.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace setezor::gateway {
+
+// What the page shows of an RDAP answer (RFC 9083). The JSON is read as it
+// streams by and only these lines are kept, so a record costs no more memory
+// than its lines, and its lines are never longer than twice the record.
+struct RdapDocument {
+    std::string objectClassName;
+    // A domain object as readable lines, Russian labels: the name and its
+    // Unicode form, statuses, registrar, events, name servers, DNSSEC,
+    // contacts from their jCards (RFC 7095), each entity's own entities
+    // indented under it, then the remarks and notices. Fields of another type
+    // than RFC 9083 gives are left out.
+    std::string domainLines;
+    // An error answer (RFC 9083 section 6): its code, title and description.
+    std::string errorLines;
+    // A thin registry's pointer to the registrar's RDAP record ("related").
+    std::optional<std::string> relatedLink;
+};
+
+// Reads `json`; throws RdapFormatError when it is not JSON or breaks `bounds`.
+RdapDocument readRdapDocument(std::string_view json, JsonBounds bounds = {});
+
+} // namespace setezor::gateway

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace setezor {
+
+// `text` with each line longer than `columns` characters broken at its last
+// space that fits (the space itself dropped), or where none does, after
+// `columns` characters. Characters are UTF-8 code points.
+std::string wrapLines(std::string_view text, std::size_t columns);
+
+} // namespace setezor
