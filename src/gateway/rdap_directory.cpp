@@ -1,12 +1,10 @@
 #include "rdap_directory.h"
 
+#include "cache_file.h"
 #include "rdap_json.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
-#include <sys/stat.h>
 
 namespace setezor::gateway {
 
@@ -14,38 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> fileText(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::ostringstream text;
-    text << file.rdbuf();
-    return std::move(text).str();
-}
-
-// Written whole or not at all: into a new file, then renamed over the old.
-void replaceFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    fs::permissions(path.parent_path(), fs::perms::owner_all, fs::perm_options::replace);
-    const fs::path partial = path.string() + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.flush())
-            throw std::runtime_error("не записан файл " + partial.string());
-    }
-    fs::rename(partial, path);
-}
-
-std::chrono::system_clock::time_point modificationTime(const fs::path& path)
-{
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0)
-        return {};
-    return std::chrono::system_clock::time_point(std::chrono::seconds(status.st_mtim.tv_sec));
-}
+// IANA's list is about 100 KB; anything far larger is not it.
+constexpr std::size_t maxCachedList = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -67,24 +35,37 @@ RdapDirectory::RdapDirectory(RdapDirectorySettings settings, RdapLimits limits, 
 {
 }
 
-// IANA's list as last fetched, when it still reads; else the snapshot. Read
-// on the first domain check, not at start: socket activation starts the
-// gateway on a lookup, which may be an IP lookup.
+// IANA's list as last fetched, when it still reads and is the user's own;
+// else the snapshot. Read on the first domain check, not at start: socket
+// activation starts the gateway on a lookup, which may be an IP lookup.
 void RdapDirectory::load()
 {
-    if (!settings_.cacheDirectory.empty()) {
-        if (const auto cached = fileText(cacheFile())) {
-            try {
-                current_ = std::make_shared<RdapBootstrap>(parseRdapBootstrap(*cached));
-                lastRefresh_ = modificationTime(cacheFile());
-            } catch (const RdapFormatError& error) {
-                std::cerr << "setezor-gateway: " << cacheFile().string() << " не прочитан (" << error.what()
-                          << "), взят встроенный список служб RDAP" << std::endl;
-            }
-        }
-    }
+    if (!settings_.cacheDirectory.empty())
+        loadCache();
     if (!current_)
         current_ = std::make_shared<RdapBootstrap>(parseRdapBootstrap(settings_.snapshot));
+}
+
+void RdapDirectory::loadCache()
+{
+    try {
+        prepareCacheDirectory(settings_.cacheDirectory);
+    } catch (const CacheRefusal& refusal) {
+        std::cerr << "setezor-gateway: список служб RDAP не хранится: " << refusal.what()
+                  << "; взят встроенный список" << std::endl;
+        settings_.cacheDirectory.clear();
+        return;
+    }
+    try {
+        if (const auto cached = readCacheFile(cacheFile(), maxCachedList)) {
+            current_ = std::make_shared<RdapBootstrap>(parseRdapBootstrap(cached->text));
+            lastRefresh_ = cached->modified;
+            cachedListRead_ = true;
+        }
+    } catch (const std::runtime_error& error) { // CacheRefusal or RdapFormatError
+        std::cerr << "setezor-gateway: " << cacheFile().string() << " не прочитан (" << error.what()
+                  << "), взят встроенный список служб RDAP" << std::endl;
+    }
 }
 
 RdapDirectory::~RdapDirectory()
@@ -124,15 +105,14 @@ void RdapDirectory::refresh()
         if (bootstrap->services.empty())
             throw RdapFormatError("в списке нет ни одной службы по https");
         if (!settings_.cacheDirectory.empty())
-            replaceFile(cacheFile(), reply.body);
+            replaceCacheFile(cacheFile(), reply.body);
         fetched = std::move(bootstrap);
     } catch (const std::exception& error) {
         std::cerr << "setezor-gateway: список служб RDAP с " << settings_.bootstrapUrl
                   << " не обновлён, остаётся прежний: " << error.what() << std::endl;
         // The next run of the gateway tries again a day after this attempt, not at once.
-        std::error_code ignored;
-        if (!settings_.cacheDirectory.empty())
-            fs::last_write_time(cacheFile(), fs::file_time_type::clock::now(), ignored);
+        if (cachedListRead_)
+            touchCacheFile(cacheFile());
     }
     const std::lock_guard lock(mutex_);
     if (fetched)

@@ -23,7 +23,8 @@ struct RdapDirectorySettings {
 };
 
 // Which RDAP service answers for which extension: IANA's list as last
-// fetched into the cache directory, else the shipped snapshot. Refreshed
+// fetched into the cache directory (only a directory and a file of the
+// user's own are used), else the shipped snapshot. Refreshed
 // from IANA at most once a day on a thread of its own: a lookup never waits
 // for it, and a failed refresh keeps what is at hand.
 class RdapDirectory {
@@ -41,6 +42,7 @@ public:
 
 private:
     void load();
+    void loadCache();
     void refresh();
 
     RdapDirectorySettings settings_;
@@ -49,6 +51,7 @@ private:
     std::mutex mutex_;
     std::shared_ptr<const RdapBootstrap> current_;
     std::chrono::system_clock::time_point lastRefresh_; // or the last attempt
+    bool cachedListRead_ = false; // the cache's list was the user's own and read
     bool refreshing_ = false;
     std::thread refresher_;
 };

@@ -1,5 +1,7 @@
 #include "scratch_files.h"
 
+#include "system/private_directory.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -18,16 +20,18 @@ std::filesystem::path defaultScratchDir()
 
 void preparePrivateDir(const std::filesystem::path& dir)
 {
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        throw std::runtime_error("Cannot create the scratch directory " + dir.string() + ": "
-                                 + ioErrorMessage(errno));
-    struct stat info {};
-    if (lstat(dir.c_str(), &info) != 0)
-        throw std::runtime_error("Cannot use the scratch directory " + dir.string() + ": "
-                                 + ioErrorMessage(errno));
-    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0)
+    const DirectoryCheck check = preparePrivateDirectory(dir, 077);
+    switch (check.fault) {
+    case DirectoryFault::None:
+        return;
+    case DirectoryFault::CannotCreate:
+        throw std::runtime_error("Cannot create the scratch directory " + dir.string() + ": " + ioErrorMessage(check.error));
+    case DirectoryFault::CannotExamine:
+        throw std::runtime_error("Cannot use the scratch directory " + dir.string() + ": " + ioErrorMessage(check.error));
+    default:
         throw std::runtime_error("The scratch directory " + dir.string()
                                  + " must be a directory of your own that only you can use");
+    }
 }
 
 std::string ioErrorMessage(int error)

@@ -1,3 +1,4 @@
+#include "support/foreign_listener.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
 #include "support/system_store.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <sys/stat.h>
 #include <thread>
 
 // Domain checks answered by RDAP, as users meet them: the gateway asks RDAP
@@ -215,9 +217,11 @@ TEST_F(RdapTest, RdapAndPort43BothFailingSaysSoOnce)
     rdapServer("rdap.registry.test", answering(500, ""));
     const std::string answer = domainCheck("domain=example&ext=info");
     EXPECT_EQ(statusOf(answer), 502);
-    EXPECT_EQ(blockOf(answer), "Служба RDAP https://rdap.registry.test/info/domain/example.info не ответила: служба "
-                               "ответила кодом 500. У регистратуры зоны «info» больше нет службы whois на порту 43: о "
-                               "домене example.info здесь не узнать.");
+    // Each service's reason on a line of its own, no line wider than the view.
+    EXPECT_EQ(blockOf(answer), "Служба RDAP https://rdap.registry.test/info/domain/example.info не ответила: служба ответила кодом\n"
+                               "500.\n"
+                               "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене example.info здесь не\n"
+                               "узнать.");
 }
 
 TEST_F(RdapTest, CyrillicNameIsAskedInItsAsciiFormAndShownInBoth)
@@ -445,6 +449,86 @@ TEST_F(RdapBootstrapRefreshTest, FailedRefreshKeepsTheListAtHand)
         EXPECT_EQ(orgCheck().rfind(overRdap, 0), 0U) << failure.what;
         EXPECT_EQ(testing::readFile(cacheFile()), listWithOrg) << failure.what;
     }
+}
+
+// A list planted where it could be another user's, or a file that is not a
+// list, is not read: the check is answered from the shipped list, and
+// whatever the cache's names point to is left as it was.
+TEST_F(RdapBootstrapRefreshTest, CacheThatIsNotTheUsersOwnIsNotUsedNorTouched)
+{
+    namespace fs = std::filesystem;
+    const fs::path cache = rdap.directory.cacheDirectory;
+    const fs::path elsewhere = workingDir.path() / "elsewhere";
+    const auto plantList = [&](const fs::path& file) { testing::writeFile(file, listWithOrg); };
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        fs::path behind; // what the planted name leads to, to be left alone
+    } cases[] = {
+        {"directory open to all", [&] { plantList(cache / "rdap-dns.json"), fs::permissions(cache, fs::perms::all); }, cache},
+        {"directory of another user",
+         [&] { plantList(cache / "rdap-dns.json"), chown(cache.c_str(), testing::nobodyUid, testing::nobodyUid); }, cache},
+        {"directory a link",
+         [&] {
+             fs::remove(cache), fs::create_directory(elsewhere), plantList(elsewhere / "rdap-dns.json");
+             fs::permissions(elsewhere, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+             fs::create_directory_symlink(elsewhere, cache);
+         },
+         elsewhere},
+        {"list of another user",
+         [&] { plantList(cache / "rdap-dns.json"), chown((cache / "rdap-dns.json").c_str(), testing::nobodyUid, testing::nobodyUid); },
+         cache / "rdap-dns.json"},
+        {"list open to all", [&] { plantList(cache / "rdap-dns.json"), fs::permissions(cache / "rdap-dns.json", fs::perms::all); },
+         cache / "rdap-dns.json"},
+        {"list over 4 MiB",
+         [&] { testing::writeFile(cache / "rdap-dns.json", listWithOrg + std::string(5 * 1024 * 1024, ' ')); },
+         cache / "rdap-dns.json"},
+        {"list a named pipe", [&] { mkfifo((cache / "rdap-dns.json").c_str(), 0600); }, cache / "rdap-dns.json"},
+        {"list a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", cache / "rdap-dns.json"); }, "/dev/zero"},
+        {"list a link to a list",
+         [&] { fs::create_directory(elsewhere), plantList(elsewhere / "list"), fs::create_symlink(elsewhere / "list", cache / "rdap-dns.json"); },
+         elsewhere / "list"},
+    };
+    const auto stateOf = [](const fs::path& path) {
+        struct stat info {};
+        lstat(path.c_str(), &info);
+        return std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + " " + std::to_string(info.st_mtim.tv_sec)
+            + " " + std::to_string(info.st_mtim.tv_nsec) + " " + std::to_string(info.st_size);
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.what).find("another user") != std::string::npos && geteuid() != 0)
+            continue; // only root can give a file away
+        fs::remove_all(cache);
+        fs::remove_all(elsewhere);
+        fs::create_directory(cache);
+        c.plant();
+        const std::string before = stateOf(c.behind);
+        rdap.routes = {};
+        rdap.routes.hosts["data.iana.test"] = testing::closedPort();
+        rdap.routes.allowedLoopbackPorts.insert(rdap.routes.hosts["data.iana.test"]);
+        rdapServer("rdap.registry.test", answering(404, ""));
+        running.reset();
+        EXPECT_EQ(orgCheck().rfind(overPort43, 0), 0U) << c.what;
+        running.reset(); // the failed refresh has ended
+        EXPECT_EQ(stateOf(c.behind), before) << c.what;
+    }
+}
+
+// The new list is written into a fresh file of its own: a name planted
+// beside the list leads nowhere.
+TEST_F(RdapBootstrapRefreshTest, NewListNeverWritesThroughAPlantedName)
+{
+    const std::filesystem::path victim = workingDir.path() / "victim";
+    testing::writeFile(victim, "mine");
+    for (const char* planted : {"rdap-dns.json.partial", "rdap-dns.json.tmp", "rdap-dns.json~"})
+        std::filesystem::create_symlink(victim, rdap.directory.cacheDirectory / planted);
+    rdapServer("data.iana.test", answering(200, listWithOrg));
+    rdapServer("rdap.registry.test", answering(404, ""));
+    orgCheck();
+    waitFor([&] { return orgCheck().rfind(overRdap, 0) == 0; });
+    EXPECT_EQ(testing::readFile(victim), "mine");
+    EXPECT_EQ(testing::readFile(cacheFile()), listWithOrg);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rdap.directory.cacheDirectory), {}), 4);
 }
 
 TEST_F(RdapBootstrapRefreshTest, LookupNeverWaitsForTheRefresh)
