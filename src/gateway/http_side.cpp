@@ -21,6 +21,10 @@ using Clock = std::chrono::steady_clock;
 // the same buffer); a longer header gets the library's own 431 page.
 constexpr std::size_t connectionMemory = 64 * 1024;
 constexpr std::size_t writeChunk = 32 * 1024;
+// The kernel's send buffer of a connection: small enough that every piece
+// the client takes lets the next one out, so that its progress is seen
+// (a buffer of megabytes drains a third before more may be written).
+constexpr int sendBuffer = 128 * 1024;
 
 ssize_t readPage(void* page, std::uint64_t, char* buffer, std::size_t room)
 {
@@ -37,8 +41,11 @@ void freePage(void* page)
         returnFreeMemory();
 }
 
-MHD_Result queuePage(MHD_Connection* connection, int status, HtmlPage page)
+// Queues the page; from now on the connection is closed only when the
+// client takes nothing of it for `sendStall`.
+MHD_Result queuePage(MHD_Connection* connection, int status, HtmlPage page, std::chrono::seconds sendStall)
 {
+    MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned>(sendStall.count()));
     auto* owned = new HtmlPage(std::move(page));
     MHD_Response* response = MHD_create_response_from_callback(owned->size(), writeChunk, readPage, owned, freePage);
     if (!response) {
@@ -133,10 +140,10 @@ int HttpSide::answer(MHD_Connection* connection, const char* url, const char* me
         return MHD_YES;
     }
     if (exchange.submitted)
-        return queuePage(connection, exchange.page.status, std::move(exchange.page.html));
+        return queuePage(connection, exchange.page.status, std::move(exchange.page.html), limits_.sendStall);
     markRead(connection);
     if (exchange.tooLarge)
-        return queuePage(connection, 413, messagePage("Запрос слишком велик."));
+        return queuePage(connection, 413, messagePage("Запрос слишком велик."), limits_.sendStall);
     lookUp(connection, exchange);
     return MHD_YES;
 }
@@ -149,7 +156,7 @@ int HttpSide::begin(MHD_Connection* connection, const char* url, const char* met
     const auto form = formOf(head, listenHost_);
     if (const auto* refusal = std::get_if<Refusal>(&form)) {
         markRead(connection);
-        return queuePage(connection, refusal->status, messagePage(refusal->message));
+        return queuePage(connection, refusal->status, messagePage(refusal->message), limits_.sendStall);
     }
     auto* exchange = new Exchange;
     exchange->form = std::get<Form>(form);
@@ -189,7 +196,10 @@ void HttpSide::noteConnection(MHD_Connection* connection, bool started)
         return;
     }
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-    arrivals_[connection] = {Clock::now(), info ? info->connect_fd : -1, false};
+    const int fd = info ? info->connect_fd : -1;
+    if (fd != -1)
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    arrivals_[connection] = {Clock::now(), fd, false};
 }
 
 void HttpSide::markRead(MHD_Connection* connection)

@@ -24,6 +24,9 @@ struct HttpLimits {
     unsigned connections = 2000;
     // From accepting a connection to having its whole request.
     std::chrono::milliseconds requestDeadline{5000};
+    // A page is sent as long as the client reads it: it is given up only
+    // when the client takes none of it for this long.
+    std::chrono::seconds sendStall{30};
 };
 
 // The gateway's HTTP side: the window's two forms on loopback, for the

@@ -42,6 +42,11 @@ std::string subjectOf(const std::string& text)
     return std::string(subject);
 }
 
+std::string secondsSince(Clock::time_point start)
+{
+    return std::to_string(std::chrono::round<std::chrono::seconds>(Clock::now() - start).count());
+}
+
 // The first line of a domain check: a verdict only where the registry gave one.
 std::string verdictLine(Registration registration, const std::string& domain)
 {
@@ -68,7 +73,8 @@ WhoisGateway::WhoisGateway(WhoisDirectory directory, WhoisLimits limits, RdapSet
 
 WhoisGateway::Run WhoisGateway::startRun() const
 {
-    return {Clock::now() + limits_.lookup, limits_.maxAnswer, {}};
+    const auto now = Clock::now();
+    return {now, now + limits_.lookup, limits_.maxAnswer, {}};
 }
 
 std::optional<std::string> WhoisGateway::ask(const std::string& serverName, std::string_view query, Run& run)
@@ -114,7 +120,17 @@ Page WhoisGateway::ipLookup(const std::map<std::string, std::string>& fields)
     std::vector<std::string> asked;
     for (;;) {
         asked.push_back(serverName);
-        auto text = ask(serverName, subject, run);
+        std::optional<std::string> text;
+        try {
+            text = ask(serverName, subject, run);
+        } catch (const RegistryFailure& failure) {
+            if (sections.empty())
+                throw;
+            // What the earlier servers answered stands; the note says where the trail ended.
+            run.note += "% Сервер " + serverName + " не дал ответа (поиск шёл " + secondsSince(run.started) + " с):\n%   "
+                + failure.what() + "\n";
+            break;
+        }
         if (!text)
             break;
         const Referral referral = referralIn(serverName, *text);
@@ -190,7 +206,7 @@ Page WhoisGateway::domainCheck(const std::map<std::string, std::string>& fields)
     try {
         return whoisCheck(checked, run);
     } catch (const RegistryFailure& failure) {
-        throw RegistryFailure(rdapFailure + ". " + failure.what());
+        throw RegistryFailure(rdapFailure + ".\n" + failure.what());
     }
 }
 

@@ -40,6 +40,7 @@ public:
 private:
     // One lookup's shares of time and answer room, and its note lines.
     struct Run {
+        Clock::time_point started;
         Clock::time_point deadline;
         std::size_t room;
         std::string note;

@@ -1,14 +1,17 @@
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
+#include "support/test_sockets.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <thread>
 #include <vector>
 
 // The gateway as the window meets it: forms posted to its HTTP side over
@@ -85,6 +88,52 @@ TEST_F(GatewayTest, ReferralsAreFollowedInOrder)
     EXPECT_EQ(servers, (std::vector<std::string>{"whois.ripe.net", "whois.iana.org", "whois.arin.net", "whois.apnic.net"}));
     EXPECT_EQ(arin.requests(), std::vector<std::string>{"n + 8.8.8.8\r\n"});
     EXPECT_NE(block.find("inetnum: 8.8.8.0"), std::string::npos);
+}
+
+// RIPE to IANA to ARIN to LACNIC, and LACNIC fails: the three answers that
+// came are shown, and a note names LACNIC, why, and how long the lookup ran.
+TEST_F(GatewayTest, AFailingLaterHopKeepsTheAnswersBeforeIt)
+{
+    gateway::WhoisLimits shortLookup = limits;
+    shortLookup.lookup = 2s;
+    const struct {
+        const char* what;
+        LoopbackServer::Script lacnic; // nothing: no server listens
+        gateway::WhoisLimits limits;
+        const char* reason;
+        const char* elapsed; // the lookup's whole time, where the test knows it
+    } cases[] = {
+        {"reset", [](ServerConnection& connection) { connection.readLine(), connection.reset(); }, limits,
+         "Сервер whois whois.lacnic.net оборвал соединение: Connection reset by peer", ""},
+        {"refused", nullptr, limits, "Сервер whois whois.lacnic.net недоступен: Connection refused", ""},
+        {"silent", [](ServerConnection& connection) { connection.stayMute(); }, limits,
+         "Сервер whois whois.lacnic.net не дал ответа за 4 с", ""},
+        // Its own time cut short by the lookup's: the note says how long the lookup ran.
+        {"out of time", [](ServerConnection& connection) { connection.stayMute(); }, shortLookup,
+         "Сервер whois whois.lacnic.net не дал ответа за 2 с", "(поиск шёл 2 с)"},
+    };
+    LoopbackServer ripe(whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
+    LoopbackServer iana(whoisAnswerWith("refer: whois.arin.net\n"));
+    LoopbackServer arin(whoisAnswerWith("NetRange: 200.0.0.0\nReferralServer: whois://whois.lacnic.net\n"));
+    for (const auto& c : cases) {
+        testing::RunningGateway trail{c.limits};
+        trail.route("whois.ripe.net", ripe.port());
+        trail.route("whois.iana.org", iana.port());
+        trail.route("whois.arin.net", arin.port());
+        std::unique_ptr<LoopbackServer> lacnic;
+        if (c.lacnic)
+            lacnic = std::make_unique<LoopbackServer>(c.lacnic);
+        trail.route("whois.lacnic.net", lacnic ? lacnic->port() : testing::closedPort());
+
+        const std::string answer = ipLookupOn(trail, "Host=whois.ripe.net&Whois=200.3.14.10");
+        EXPECT_EQ(statusOf(answer), 200) << c.what;
+        const std::string block = blockOf(answer);
+        EXPECT_NE(block.find("% Ответ сервера whois.arin.net:\nNetRange: 200.0.0.0\n"), std::string::npos) << c.what << block;
+        const std::size_t note = block.rfind("% Сервер whois.lacnic.net не дал ответа (поиск шёл ");
+        ASSERT_NE(note, std::string::npos) << c.what << "\n" << block;
+        EXPECT_TRUE(block.ends_with(std::string(" с):\n%   ") + c.reason + "\n")) << c.what << "\n" << block;
+        EXPECT_NE(block.find(c.elapsed, note), std::string::npos) << c.what << "\n" << block;
+    }
 }
 
 TEST_F(GatewayTest, ReferralLoopsAndAFourthHopAreNotFollowed)
@@ -168,8 +217,8 @@ TEST_F(GatewayTest, AnExtensionWithoutPort43SaysSo)
     LoopbackServer& info = whois("whois.nic.info", whoisAnswerWith("Domain Name: EXAMPLE.INFO\n"));
     const std::string answer = domainCheck("domain=example&ext=info");
     EXPECT_EQ(statusOf(answer), 502);
-    EXPECT_EQ(blockOf(answer), "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене example.info "
-                               "здесь не узнать.");
+    EXPECT_EQ(blockOf(answer), "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене example.info здесь не\n"
+                               "узнать.");
     EXPECT_EQ(info.connectionCount(), 0);
 }
 
@@ -475,6 +524,43 @@ TEST_F(GatewayTest, OnlyTheWindowMayUseIt)
     for (const std::string& request : refused)
         EXPECT_EQ(statusOf(testing::exchangeWith(gateway.port(), request)), 403) << request;
     EXPECT_EQ(ripe.requests().size(), 1U);
+}
+
+// A client that reads a large page slowly, with pauses longer than the
+// gateway's time for a request, gets all of it; one that stops reading is
+// let go once it has taken nothing for the send stall.
+TEST_F(GatewayTest, APageIsSentAsLongAsTheClientReadsIt)
+{
+    gateway::HttpLimits http{.requestDeadline = 1s, .sendStall = 3s};
+    testing::RunningGateway patient{limits, http};
+    LoopbackServer ripe(whoisAnswerWith(std::string(1024 * 1024, '"')));
+    patient.route("whois.ripe.net", ripe.port());
+    const auto readPage = [&](std::chrono::milliseconds pause) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 16 * 1024; // the kernel holds little of the page for us
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(patient.port());
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        const std::string request = formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=192.0.2.1");
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        std::string page;
+        char piece[16 * 1024];
+        for (ssize_t n; (n = recv(fd, piece, sizeof piece, 0)) > 0;) {
+            page.append(piece, static_cast<std::size_t>(n));
+            if (page.size() >= 256 * 1024 && page.size() - n < 256 * 1024)
+                std::this_thread::sleep_for(pause);
+        }
+        close(fd);
+        return page;
+    };
+    const std::string slowly = readPage(2s);
+    EXPECT_EQ(statusOf(slowly), 200);
+    EXPECT_TRUE(slowly.ends_with("</pre></body></html>\n")) << slowly.size();
+    EXPECT_GT(slowly.size(), 4000U * 1024); // a page of quotes, up to the budget
+    EXPECT_FALSE(readPage(5s).ends_with("</html>\n"));
 }
 
 TEST_F(GatewayTest, TwentyLookupsAtOnceWaitTheirTurn)
