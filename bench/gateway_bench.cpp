@@ -20,8 +20,9 @@
 
 // A lookup through the gateway against Debian's whois command asking the same
 // scripted whois server, a domain check answered by RDAP against curl
-// fetching the same record from the same TLS server, and the gateway's
-// memory, idle and under sixteen lookups at once (measured on a separate
+// fetching the same record from the same TLS server, a lookup beside a queue
+// for another server against the lookup alone, and the gateway's memory,
+// idle, under sixteen lookups at once and under hostile RDAP records (measured on a separate
 // process: the gateway's own code, with every whois server at the scripted
 // server's port). The program trusts the RDAP server as users would, through
 // the system's store: it mounts the tests' store (tests/data/tls/store) over
@@ -202,6 +203,7 @@ void gatewayAfterHostileLookups(benchmark::State& state)
             if (testing::statusOf(testing::exchangeWith(hostile.port, lookupForm())) != 200)
                 state.SkipWithError("a hostile lookup failed");
     state.counters["peak_rss_mb"] = hostile.memoryMib("VmHWM");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the last pages sent and freed
     state.counters["after_rss_mb"] = hostile.memoryMib("VmRSS");
 }
 
@@ -279,6 +281,99 @@ void rdapCurl(benchmark::State& state)
     }
 }
 
+// RDAP records built to cost memory: a domain record whose one entity holds
+// 10,000 nested contacts under a 40 KB role text, pointing to the
+// registrar's record, a megabyte of small contact objects.
+std::string amplifyingRecord()
+{
+    std::string record = R"({"objectClassName": "domain", "ldhName": "example.com", "links": [{"rel": "related",
+        "type": "application/rdap+json", "href": "https://rdap.registry.test/registrar/domain/example.com"}],
+        "entities": [{"roles": [")" + std::string(40'000, 'r') + R"("], "entities": [)";
+    for (int i = 0; i < 10'000; ++i)
+        record += std::string(i ? "," : "") + R"({"roles": ["technical"], "vcardArray": ["vcard", [["fn", {}, "text", "x"]]]})";
+    return record + "]}]}";
+}
+
+std::string recordOfSmallObjects()
+{
+    std::string record = R"({"objectClassName": "domain", "ldhName": "example.com", "entities": [)";
+    for (int i = 0; record.size() < 1'000'000; ++i)
+        record += std::string(i % 9'000 ? "," : i ? "]}, {\"entities\": [" : "{\"entities\": [")
+            + R"({"roles": ["abuse"], "vcardArray": ["vcard", [["fn", {}, "text", "a"], ["email", {}, "text", "b"]]]})";
+    return record + "]}]}";
+}
+
+LoopbackServer& hostileRdapServer()
+{
+    static const std::string domain = amplifyingRecord();
+    static const std::string registrar = recordOfSmallObjects();
+    static LoopbackServer instance(
+        [](ServerConnection& connection) {
+            const std::string& body = connection.readRequest().find(" /registrar/") != std::string::npos ? registrar : domain;
+            connection.send("HTTP/1.1 200 OK\r\nContent-Type: application/rdap+json\r\nContent-Length: "
+                            + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        },
+        testing::TlsIdentity{TEST_DATA_DIR "/tls/rdap-servers.pem", TEST_DATA_DIR "/tls/rdap-servers.key"});
+    return instance;
+}
+
+// Sixteen domain checks at once, each answered with both records.
+void gatewayHostileRdapMemory(benchmark::State& state)
+{
+    const Probe hostile({"--rdap", std::to_string(hostileRdapServer().port())});
+    const std::string form = testing::formPost("/tools/whois/check.php", "domain=example&ext=com");
+    for (auto _ : state) {
+        std::vector<std::future<std::string>> checks;
+        for (int i = 0; i < 16; ++i)
+            checks.push_back(std::async(std::launch::async, [&] { return testing::exchangeWith(hostile.port, form); }));
+        for (auto& check : checks)
+            if (testing::blockOf(check.get()).rfind("Домен example.com занят", 0) != 0)
+                state.SkipWithError("a hostile domain check failed");
+    }
+    state.counters["peak_rss_mb"] = hostile.memoryMib("VmHWM");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the last pages sent and freed
+    state.counters["after_rss_mb"] = hostile.memoryMib("VmRSS");
+    state.counters["after_anon_mb"] = hostile.memoryMib("RssAnon");
+}
+
+// Servers other than RIPE, each asked in turn: with a lookup every 130 ms,
+// each one's next turn has come when it is asked again.
+const std::vector<std::string> otherServers = {"whois.arin.net", "whois.apnic.net", "whois.lacnic.net", "whois.afrinic.net",
+                                               "whois.tcinet.ru", "whois.nic.uk", "whois.denic.de", "whois.nic.fr"};
+
+void pacedLookups(benchmark::State& state, std::uint16_t port)
+{
+    answerDelayMs = 0;
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(130));
+        const std::string form
+            = testing::formPost("/nic/whois/whois.cgi", "Host=" + otherServers[next++ % otherServers.size()] + "&Whois=192.0.2.1");
+        state.ResumeTiming();
+        if (testing::statusOf(testing::exchangeWith(port, form)) != 200)
+            state.SkipWithError("the gateway did not answer");
+    }
+}
+
+// Queries to one server a second apart, as installed.
+void pacedLookupAlone(benchmark::State& state)
+{
+    const Probe paced({"--spacing", "1000"});
+    pacedLookups(state, paced.port);
+}
+
+// The same, while 80 lookups wait for their turns at RIPE.
+void pacedLookupBesideAQueue(benchmark::State& state)
+{
+    std::vector<std::future<std::string>> queued; // ended by the probe's end, not waited for
+    const Probe paced({"--spacing", "1000"});
+    for (int i = 0; i < 80; ++i)
+        queued.push_back(std::async(std::launch::async, [&paced] { return testing::exchangeWith(paced.port, lookupForm()); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pacedLookups(state, paced.port);
+}
+
 BENCHMARK(throughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(rdapThroughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(rdapCurl)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -288,6 +383,9 @@ BENCHMARK(lookupWhileCrowded)->Iterations(500)->UseRealTime()->Unit(benchmark::k
 BENCHMARK(gatewayMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(gatewayWorstCaseMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(gatewayAfterHostileLookups)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(gatewayHostileRdapMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(pacedLookupAlone)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(pacedLookupBesideAQueue)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace setezor::bench

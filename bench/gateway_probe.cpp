@@ -9,11 +9,12 @@
 #include <unistd.h>
 
 // The gateway as installed, but with its whois servers at loopback ports and
-// no pacing, so that a benchmark can measure it against scripted servers;
-// with --rdap, .com's RDAP service is https://rdap.registry.test/com/ at a
-// loopback port (trusted through the system's store). Prints the port it
-// answers on, then serves until killed.
-//   gateway_probe PORT [--rdap PORT] [SERVER=PORT ...]   (PORT: every server not named)
+// no pacing (--spacing: queries to one server that far apart), so that a
+// benchmark can measure it against scripted servers; with --rdap, .com's
+// RDAP service is https://rdap.registry.test/com/ at a loopback port
+// (trusted through the system's store). Prints the port it answers on, then
+// serves until killed.
+//   gateway_probe PORT [--rdap PORT] [--spacing MS] [SERVER=PORT ...]   (PORT: every server not named)
 int main(int argc, char* argv[])
 {
     if (argc < 2)
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     const auto anyPort = static_cast<std::uint16_t>(std::stoi(argv[1]));
     std::map<std::string, std::uint16_t, std::less<>> ports;
     setezor::gateway::RdapSetup rdap;
+    std::chrono::milliseconds spacing{0};
     rdap.directory.bootstrapUrl.clear();
     rdap.directory.snapshot = R"({"services": [[["com"], ["https://rdap.registry.test/com/"]]]})";
     for (int i = 2; i < argc; ++i) {
@@ -32,6 +34,10 @@ int main(int argc, char* argv[])
             rdap.routes.allowedLoopbackPorts.insert(port);
             continue;
         }
+        if (route == "--spacing" && i + 1 < argc) {
+            spacing = std::chrono::milliseconds(std::stoi(argv[++i]));
+            continue;
+        }
         ports[route.substr(0, route.find('='))] = static_cast<std::uint16_t>(std::stoi(route.substr(route.find('=') + 1)));
     }
     setezor::gateway::WhoisGateway gateway(
@@ -39,7 +45,7 @@ int main(int argc, char* argv[])
             const auto found = ports.find(name);
             return setezor::gateway::WhoisAddress{"127.0.0.1", found == ports.end() ? anyPort : found->second, true};
         },
-        {.spacing = std::chrono::milliseconds(0)}, std::move(rdap));
+        {.spacing = spacing}, std::move(rdap));
     const int socket = setezor::gateway::listeningSocket("127.0.0.1", 0);
     setezor::gateway::HttpSide server(gateway, "127.0.0.1", socket);
     std::cout << setezor::gateway::portOf(socket) << std::endl;

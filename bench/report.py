@@ -118,6 +118,16 @@ def main(folder):
     after = r["gatewayAfterHostileLookups/iterations:1/real_time"]["after_rss_mb"]
     rows.append(("gateway memory after 20 four-hop hostile lookups", f"{after:.1f} MiB", "", "", "<= 16 MiB",
                  "yes" if after <= 16 else "no"))
+    hostile_rdap = r["gatewayHostileRdapMemory/iterations:3/real_time"]
+    rows.append(("gateway peak memory, 16 hostile RDAP answers at once (nested entities, 1 MiB of small objects)",
+                 f"{hostile_rdap['peak_rss_mb']:.1f} MiB", "", "", "<= 64 MiB",
+                 "yes" if hostile_rdap["peak_rss_mb"] <= 64 else "no"))
+    rows.append(("gateway memory after them (anonymous memory in brackets)",
+                 f"{hostile_rdap['after_rss_mb']:.1f} MiB ({hostile_rdap['after_anon_mb']:.1f} MiB)", "", "",
+                 "<= 16 MiB", "yes" if hostile_rdap["after_rss_mb"] <= 16 else "no"))
+    ratio_row("lookup beside 80 queued for another server (queries a second apart)",
+              millis(r["pacedLookupBesideAQueue/iterations:40/real_time"]),
+              millis(r["pacedLookupAlone/iterations:40/real_time"]), "the lookup alone", 1.2)
     peak = big["peak_rss_mb"] / 256
     rows.append(("peak memory, 256 MiB answer", f"{big['peak_rss_mb']:.0f} MiB", "body 256 MiB", f"{peak:.2f}x",
                  "<= 2.5x", "yes" if peak <= 2.5 else "no"))

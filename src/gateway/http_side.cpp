@@ -173,19 +173,25 @@ void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
         return;
     }
     MHD_suspend_connection(connection);
-    workers_.submit([this, connection, &exchange] {
-        try {
-            const auto fields = decodeFormFields(exchange.body);
-            exchange.page = exchange.form == Form::IpLookup ? gateway_.ipLookup(fields) : gateway_.domainCheck(fields);
-        } catch (const std::invalid_argument& error) {
-            exchange.page = {400, messagePage(error.what())};
-        } catch (const RegistryFailure& failure) {
-            exchange.page = {502, messagePage(failure.what())};
-        } catch (const std::exception& error) {
-            exchange.page = {500, messagePage(std::string("Сбой шлюза: ") + error.what())};
-        }
-        MHD_resume_connection(connection);
-    });
+    answerForm(connection, exchange).startOn(workers_);
+}
+
+LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
+{
+    try {
+        auto fields = decodeFormFields(exchange.body);
+        if (exchange.form == Form::IpLookup)
+            exchange.page = co_await gateway_.ipLookup(std::move(fields));
+        else
+            exchange.page = co_await gateway_.domainCheck(std::move(fields));
+    } catch (const std::invalid_argument& error) {
+        exchange.page = {400, messagePage(error.what())};
+    } catch (const RegistryFailure& failure) {
+        exchange.page = {502, messagePage(failure.what())};
+    } catch (const std::exception& error) {
+        exchange.page = {500, messagePage(std::string("Сбой шлюза: ") + error.what())};
+    }
+    MHD_resume_connection(connection);
 }
 
 void HttpSide::noteConnection(MHD_Connection* connection, bool started)

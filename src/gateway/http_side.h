@@ -60,6 +60,8 @@ private:
                std::size_t* uploadSize, void** exchange);
     int begin(MHD_Connection* connection, const char* url, const char* method, void** exchange);
     void lookUp(MHD_Connection* connection, Exchange& exchange);
+    // Looks the form up and resumes the connection with its page.
+    LookupRun answerForm(MHD_Connection* connection, Exchange& exchange);
     void noteConnection(MHD_Connection* connection, bool started);
     void markRead(MHD_Connection* connection);
     void closeSlowRequests();

@@ -28,19 +28,41 @@ void LookupWorkers::submit(std::function<void()> lookup)
     wake_.notify_one();
 }
 
+void LookupWorkers::submitAt(std::chrono::steady_clock::time_point time, std::function<void()> resumption)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        timed_.emplace(time, std::move(resumption));
+    }
+    // Every idle worker waits for the earliest time it knew: one learns of this one.
+    wake_.notify_all();
+}
+
 std::size_t LookupWorkers::busy() const
 {
     const std::lock_guard lock(mutex_);
-    return queue_.size() + running_;
+    return queue_.size() + timed_.size() + running_;
 }
 
 void LookupWorkers::work()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return ending_ || !queue_.empty(); });
-        if (queue_.empty())
-            return;
+        // A lookup whose time has come goes before those not yet begun.
+        const auto now = std::chrono::steady_clock::now();
+        for (std::size_t due = 0; !timed_.empty() && timed_.begin()->first <= now; ++due) {
+            queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(due), std::move(timed_.begin()->second));
+            timed_.erase(timed_.begin());
+        }
+        if (queue_.empty()) {
+            if (ending_ && timed_.empty())
+                return;
+            if (timed_.empty())
+                wake_.wait(lock);
+            else
+                wake_.wait_until(lock, timed_.begin()->first);
+            continue;
+        }
         std::function<void()> lookup = std::move(queue_.front());
         queue_.pop_front();
         ++running_;

@@ -13,6 +13,9 @@ void setUpGatewayProcess()
         setrlimit(RLIMIT_NOFILE, &files);
     }
     mallopt(M_ARENA_MAX, 2);
+    // Answers and pages of more than this are mapped apart and given back
+    // the moment they are freed (by default the limit grows with them).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 void returnFreeMemory()

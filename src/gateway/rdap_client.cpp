@@ -37,6 +37,9 @@ std::size_t takeBody(char* data, std::size_t size, std::size_t count, void* cont
 {
     auto& transfer = *static_cast<Transfer*>(context);
     const std::size_t bytes = size * count;
+    // Pages not written to take no memory: the body never moves as it grows.
+    if (transfer.reply.body.capacity() < transfer.maxBody)
+        transfer.reply.body.reserve(transfer.maxBody);
     const std::size_t room = transfer.maxBody - transfer.reply.body.size();
     if (bytes > room) {
         transfer.reply.body.append(data, room);

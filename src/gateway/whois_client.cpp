@@ -10,7 +10,6 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -134,19 +133,15 @@ WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, s
     }
 }
 
-bool QueryPacer::waitTurn(const std::string& serverName, Clock::time_point deadline)
+std::optional<Clock::time_point> QueryPacer::takeTurn(const std::string& serverName, Clock::time_point deadline)
 {
-    Clock::time_point turn;
-    {
-        const std::lock_guard lock(mutex_);
-        auto& next = nextTurn_[serverName];
-        turn = std::max(Clock::now(), next);
-        if (turn >= deadline)
-            return false;
-        next = turn + spacing_;
-    }
-    std::this_thread::sleep_until(turn);
-    return true;
+    const std::lock_guard lock(mutex_);
+    auto& next = nextTurn_[serverName];
+    const Clock::time_point turn = std::max(Clock::now(), next);
+    if (turn >= deadline)
+        return std::nullopt;
+    next = turn + spacing_;
+    return turn;
 }
 
 } // namespace setezor::gateway

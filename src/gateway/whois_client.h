@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -62,15 +63,16 @@ struct WhoisAnswer {
 WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, std::string_view query,
                      const WhoisLimits& limits, std::size_t room, Clock::time_point deadline);
 
-// Gives each server its queries at least `spacing` apart; callers queue in turn.
+// Gives each server its queries at least `spacing` apart, in the order they
+// ask for a turn.
 class QueryPacer {
 public:
     explicit QueryPacer(std::chrono::milliseconds spacing)
         : spacing_(spacing)
     {
     }
-    // Waits for a turn before `deadline`; false, without waiting, when there is none.
-    bool waitTurn(const std::string& serverName, Clock::time_point deadline);
+    // The server's next free turn, taken; nothing when none comes before `deadline`.
+    std::optional<Clock::time_point> takeTurn(const std::string& serverName, Clock::time_point deadline);
 
 private:
     std::chrono::milliseconds spacing_;

@@ -77,18 +77,20 @@ WhoisGateway::Run WhoisGateway::startRun() const
     return {now, now + limits_.lookup, limits_.maxAnswer, {}};
 }
 
-std::optional<std::string> WhoisGateway::ask(const std::string& serverName, std::string_view query, Run& run)
+Lookup<std::optional<std::string>> WhoisGateway::ask(std::string serverName, std::string query, Run& run)
 {
     const auto kilobytes = std::to_string(limits_.maxAnswer / 1024);
     if (run.room == 0) {
         run.note += "% Сервер " + serverName + " не опрошен: ответы этого поиска уже заняли " + kilobytes + " КБ.\n";
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    if (!pacer_.waitTurn(serverName, run.deadline)) {
+    const auto turn = pacer_.takeTurn(serverName, run.deadline);
+    if (!turn) {
         run.note += "% Сервер " + serverName + " не опрошен: время поиска ("
             + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits_.lookup).count()) + " с) вышло.\n";
-        return std::nullopt;
+        co_return std::nullopt;
     }
+    co_await ResumeAt{*turn};
     const WhoisServer* known = findWhoisServer(serverName);
     const WhoisServer server = known ? *known : WhoisServer{.name = serverName};
     const bool firstAnswer = run.room == limits_.maxAnswer;
@@ -104,15 +106,15 @@ std::optional<std::string> WhoisGateway::ask(const std::string& serverName, std:
         run.note += "% Ответ сервера " + serverName + " оборван: сервер не закончил его за отведённое время.\n";
     if (answer.cut || answer.stalled)
         answer.bytes.resize(withoutSplitCharacter(answer.bytes).size());
-    return answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry);
+    co_return answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry);
 }
 
-Page WhoisGateway::ipLookup(const std::map<std::string, std::string>& fields)
+Lookup<Page> WhoisGateway::ipLookup(std::map<std::string, std::string> fields)
 {
     std::string serverName = toAsciiLower(trimSpaces(field(fields, "Host")));
     const std::string subject = subjectOf(field(fields, "Whois"));
     if (!findWhoisServer(serverName))
-        return {403, messagePage("Сервер whois «" + serverName + "» не разрешён: шлюз спрашивает только "
+        co_return Page{403, messagePage("Сервер whois «" + serverName + "» не разрешён: шлюз спрашивает только "
                                  "региональные регистратуры, IANA и регистратуры доменных зон.")};
 
     Run run = startRun();
@@ -122,7 +124,7 @@ Page WhoisGateway::ipLookup(const std::map<std::string, std::string>& fields)
         asked.push_back(serverName);
         std::optional<std::string> text;
         try {
-            text = ask(serverName, subject, run);
+            text = co_await ask(serverName, subject, run);
         } catch (const RegistryFailure& failure) {
             if (sections.empty())
                 throw;
@@ -154,19 +156,19 @@ Page WhoisGateway::ipLookup(const std::map<std::string, std::string>& fields)
         }
         serverName = *next;
     }
-    return {200, answerPage({}, std::move(sections), std::move(run.note))};
+    co_return Page{200, answerPage({}, std::move(sections), std::move(run.note))};
 }
 
-std::string WhoisGateway::extensionServer(const std::string& extension, Run& run)
+Lookup<std::string> WhoisGateway::extensionServer(std::string extension, Run& run)
 {
     if (const WhoisServer* server = serverForExtension(extension))
-        return std::string(server->name);
+        co_return std::string(server->name);
     {
         const std::lock_guard lock(mutex_);
         if (const auto learned = learnedServers_.find(extension); learned != learnedServers_.end())
-            return learned->second;
+            co_return learned->second;
     }
-    const auto ianaAnswer = ask(std::string(ianaServer), extension, run);
+    const auto ianaAnswer = co_await ask(std::string(ianaServer), extension, run);
     const auto named = ianaAnswer ? extensionServerIn(*ianaAnswer) : std::nullopt;
     if (!named)
         throw std::invalid_argument("IANA не знает сервера whois для зоны «" + extension + "»");
@@ -178,10 +180,10 @@ std::string WhoisGateway::extensionServer(const std::string& extension, Run& run
     if (learnedServers_.size() >= maxLearnedServers)
         learnedServers_.clear();
     learnedServers_[extension] = *named;
-    return *named;
+    co_return *named;
 }
 
-Page WhoisGateway::domainCheck(const std::map<std::string, std::string>& fields)
+Lookup<Page> WhoisGateway::domainCheck(std::map<std::string, std::string> fields)
 {
     const std::string name = asciiDomainName(field(fields, "domain"));
     const std::string extension = asciiDomainName(field(fields, "ext"));
@@ -194,17 +196,17 @@ Page WhoisGateway::domainCheck(const std::map<std::string, std::string>& fields)
     Run run = startRun();
     const auto service = rdapDirectory_.serviceFor(checked.domain);
     if (!service)
-        return whoisCheck(checked, run);
+        co_return co_await whoisCheck(checked, run);
     const std::string url = *service + "domain/" + checked.domain;
     std::string rdapFailure;
     try {
-        return rdapCheck(url, checked.shown, run);
+        co_return rdapCheck(url, checked.shown, run);
     } catch (const RdapUnreachable& failure) {
         rdapFailure = "Служба RDAP " + url + " не ответила: " + failure.what();
     }
     run.note += "% " + rdapFailure + ". Ответ взят с порта 43.\n";
     try {
-        return whoisCheck(checked, run);
+        co_return co_await whoisCheck(checked, run);
     } catch (const RegistryFailure& failure) {
         throw RegistryFailure(rdapFailure + ".\n" + failure.what());
     }
@@ -212,10 +214,11 @@ Page WhoisGateway::domainCheck(const std::map<std::string, std::string>& fields)
 
 Page WhoisGateway::rdapCheck(const std::string& url, const std::string& shown, Run& run)
 {
-    const RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, run.deadline);
+    RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, run.deadline);
     if (reply.status >= 500)
         throw RdapUnreachable("служба ответила кодом " + std::to_string(reply.status));
     RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
+    std::string().swap(reply.body); // read: the registrar's record never stands beside it
     if (!reading.reason.empty())
         run.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
     std::vector<AnswerSection> sections{rdapSection(reply.url, std::move(reading.text))};
@@ -240,19 +243,19 @@ void WhoisGateway::addRegistrarRecord(const std::string& url, std::vector<Answer
     }
 }
 
-Page WhoisGateway::whoisCheck(const CheckedName& checked, Run& run)
+Lookup<Page> WhoisGateway::whoisCheck(CheckedName checked, Run& run)
 {
-    const std::string serverName = extensionServer(checked.extension, run);
+    const std::string serverName = co_await extensionServer(checked.extension, run);
     const WhoisServer* known = findWhoisServer(serverName);
     if (known && known->port43Closed)
         throw RegistryFailure("У регистратуры зоны «" + checked.typedExtension
                               + "» больше нет службы whois на порту 43: о домене " + checked.shown + " здесь не узнать.");
-    auto answer = ask(serverName, checked.domain, run);
+    auto answer = co_await ask(serverName, checked.domain, run);
     if (!answer)
-        return {200, answerPage({}, {}, std::move(run.note))};
+        co_return Page{200, answerPage({}, {}, std::move(run.note))};
     std::string firstLine
         = verdictLine(registrationIn(known ? *known : WhoisServer{.name = serverName}, *answer), checked.shown);
-    return {200, answerPage(std::move(firstLine), {whoisSection(serverName, std::move(*answer))}, std::move(run.note))};
+    co_return Page{200, answerPage(std::move(firstLine), {whoisSection(serverName, std::move(*answer))}, std::move(run.note))};
 }
 
 } // namespace setezor::gateway

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "answer_page.h"
+#include "lookup_task.h"
 #include "rdap_client.h"
 #include "rdap_directory.h"
 #include "whois_client.h"
@@ -33,9 +34,9 @@ public:
     explicit WhoisGateway(WhoisDirectory directory = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
 
     // Fields "Host" (a whois server of the table) and "Whois" (what to ask about).
-    Page ipLookup(const std::map<std::string, std::string>& fields);
+    Lookup<Page> ipLookup(std::map<std::string, std::string> fields);
     // Fields "domain" and "ext".
-    Page domainCheck(const std::map<std::string, std::string>& fields);
+    Lookup<Page> domainCheck(std::map<std::string, std::string> fields);
 
 private:
     // One lookup's shares of time and answer room, and its note lines.
@@ -47,9 +48,10 @@ private:
     };
 
     // The server's answer as UTF-8, or nothing (and a note line) when the
-    // lookup has no time or room left for it.
-    std::optional<std::string> ask(const std::string& serverName, std::string_view query, Run& run);
-    std::string extensionServer(const std::string& extension, Run& run);
+    // lookup has no time or room left for it. A server's turn is waited for
+    // without holding a worker.
+    Lookup<std::optional<std::string>> ask(std::string serverName, std::string query, Run& run);
+    Lookup<std::string> extensionServer(std::string extension, Run& run);
     Run startRun() const;
     Page rdapCheck(const std::string& url, const std::string& shown, Run& run);
     void addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, Run& run);
@@ -61,7 +63,7 @@ private:
         std::string typedExtension;
         std::string shown;
     };
-    Page whoisCheck(const CheckedName& checked, Run& run);
+    Lookup<Page> whoisCheck(CheckedName checked, Run& run);
 
     WhoisDirectory directory_;
     WhoisLimits limits_;

@@ -563,6 +563,40 @@ TEST_F(GatewayTest, APageIsSentAsLongAsTheClientReadsIt)
     EXPECT_FALSE(readPage(5s).ends_with("</html>\n"));
 }
 
+// Forty lookups wait for their turns at RIPE, more than there are workers:
+// a lookup at ARIN is answered at once, while RIPE has seen only the first
+// of them, not once the workers are through with RIPE's queue.
+TEST_F(GatewayTest, ALookupElsewhereDoesNotQueueBehindABusyServer)
+{
+    gateway::WhoisLimits paced = limits;
+    paced.spacing = 250ms;
+    paced.lookup = 5s;
+    testing::RunningGateway busy{paced};
+    std::atomic<int> ripeQueries{0};
+    LoopbackServer ripe([&](ServerConnection& connection) {
+        connection.readLine();
+        ++ripeQueries;
+        connection.send("netname: EXAMPLE\n");
+    });
+    LoopbackServer arin(whoisAnswerWith("NetRange: 192.0.2.0 - 192.0.2.255\n"));
+    busy.route("whois.ripe.net", ripe.port());
+    busy.route("whois.arin.net", arin.port());
+
+    std::vector<std::future<std::string>> queued;
+    for (int i = 0; i < 40; ++i)
+        queued.push_back(std::async(std::launch::async, [&busy] { return ipLookupOn(busy, "Host=whois.ripe.net&Whois=192.0.2.1"); }));
+    while (ripeQueries == 0)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms); // the other thirty-nine are in by now
+    const std::string elsewhere = ipLookupOn(busy, "Host=whois.arin.net&Whois=192.0.2.1");
+    const int ripeBefore = ripeQueries;
+    EXPECT_NE(blockOf(elsewhere).find("NetRange: 192.0.2.0"), std::string::npos) << elsewhere;
+    // Each later query to RIPE comes a quarter of a second after the one before.
+    EXPECT_LE(ripeBefore, 3);
+    for (auto& lookup : queued)
+        EXPECT_EQ(statusOf(lookup.get()), 200);
+}
+
 TEST_F(GatewayTest, TwentyLookupsAtOnceWaitTheirTurn)
 {
     // One scripted server behind many names: each answer takes a while, so

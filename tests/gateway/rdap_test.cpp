@@ -283,6 +283,29 @@ TEST_F(RdapTest, RefusedRedirectsFallBackToPort43WithoutConnecting)
     }
 }
 
+// A registrar's record built to grow in the reading: a long role text over
+// thousands of nested contacts. The page holds each text once and stays
+// within twice the records.
+TEST_F(RdapTest, AmplifyingRegistrarRecordGivesABoundedPage)
+{
+    const std::string registryRecord = R"({"objectClassName": "domain", "ldhName": "EXAMPLE.COM", "links": [
+        {"rel": "related", "href": "https://rdap.registrar.test/domain/EXAMPLE.COM", "type": "application/rdap+json"}]})";
+    std::string amplifying = R"({"objectClassName": "domain", "ldhName": "example.com", "entities": [{"roles": [")"
+        + std::string(20'000, 'r') + R"("], "entities": [)";
+    for (int i = 0; i < 2'000; ++i)
+        amplifying += std::string(i ? "," : "") + R"({"roles": ["technical"], "vcardArray": ["vcard", [["fn", {}, "text", "x"]]]})";
+    amplifying += "]}]}";
+    rdap.limits.maxBody = 1024 * 1024;
+    rdapServer("rdap.registry.test", answering(200, registryRecord));
+    rdapServer("rdap.registrar.test", answering(200, amplifying));
+    const std::string answer = domainCheck("domain=example&ext=com");
+    const std::string block = blockOf(answer);
+    EXPECT_TRUE(block.starts_with("Домен example.com занят\n")) << block.substr(0, 200);
+    EXPECT_NE(block.find("\n    Технический контакт: x\n"), std::string::npos);
+    EXPECT_EQ(block.find(std::string(20'000, 'r')), block.rfind(std::string(20'000, 'r')));
+    EXPECT_LE(answer.size(), 2 * (registryRecord.size() + amplifying.size()));
+}
+
 TEST_F(RdapTest, ThinRegistryLeadsToTheRegistrarOnce)
 {
     const std::string registryRecord = R"({"objectClassName": "domain", "ldhName": "EXAMPLE.COM", "links": [
