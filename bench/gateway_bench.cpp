@@ -12,6 +12,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <future>
+#include <map>
+#include <memory>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -373,6 +375,53 @@ void pacedLookupBesideAQueue(benchmark::State& state)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     pacedLookups(state, paced.port);
 }
+
+// A domain check answered by RDAP, .com's service taken from IANA's whole
+// list as shipped, or from the six services the list held before; the
+// first check of a gateway reads the list.
+void rdapCheckWithList(benchmark::State& state, const char* list)
+{
+    static std::map<std::string, std::unique_ptr<Probe>> probes;
+    auto& probe = probes[list];
+    if (!probe)
+        probe = std::make_unique<Probe>(std::vector<std::string>{"--rdap", std::to_string(rdapServer().port()), list});
+    const std::string form = testing::formPost("/tools/whois/check.php", "domain=example&ext=com");
+    for (auto _ : state)
+        if (testing::blockOf(testing::exchangeWith(probe->port, form)).rfind("Домен example.com занят", 0) != 0)
+            state.SkipWithError("the gateway did not answer from RDAP");
+}
+
+void firstRdapCheckWithList(benchmark::State& state, const char* list)
+{
+    const std::string form = testing::formPost("/tools/whois/check.php", "domain=example&ext=com");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto probe = std::make_unique<Probe>(std::vector<std::string>{"--rdap", std::to_string(rdapServer().port()), list});
+        state.ResumeTiming();
+        if (testing::blockOf(testing::exchangeWith(probe->port, form)).rfind("Домен example.com занят", 0) != 0)
+            state.SkipWithError("the gateway did not answer from RDAP");
+        state.PauseTiming();
+        probe.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The gateway idle once a check on port 43 has read the list.
+void idleWithList(benchmark::State& state, const char* list)
+{
+    const Probe probe({list});
+    const std::string form = testing::formPost("/tools/whois/check.php", "domain=example&ext=ru");
+    for (auto _ : state)
+        testing::exchangeWith(probe.port, form);
+    state.counters["idle_rss_mb"] = probe.memoryMib("VmRSS");
+}
+
+BENCHMARK_CAPTURE(rdapCheckWithList, whole, "--whole-list")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(rdapCheckWithList, six, "--six-services")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstRdapCheckWithList, whole, "--whole-list")->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(firstRdapCheckWithList, six, "--six-services")->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(idleWithList, whole, "--whole-list")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(idleWithList, six, "--six-services")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(throughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(rdapThroughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "gateway/http_side.h"
 #include "gateway/listening_socket.h"
 #include "gateway/process_limits.h"
+#include "gateway/rdap_bootstrap.h"
 #include "gateway/whois_gateway.h"
 
 #include <iostream>
@@ -12,9 +13,28 @@
 // no pacing (--spacing: queries to one server that far apart), so that a
 // benchmark can measure it against scripted servers; with --rdap, .com's
 // RDAP service is https://rdap.registry.test/com/ at a loopback port
-// (trusted through the system's store). Prints the port it answers on, then
-// serves until killed.
-//   gateway_probe PORT [--rdap PORT] [--spacing MS] [SERVER=PORT ...]   (PORT: every server not named)
+// (trusted through the system's store), in a list of that one service, or
+// in the shipped list (--whole-list), or in the six services checked by hand
+// (--six-services). Prints the port it answers on, then serves until killed.
+//   gateway_probe PORT [--rdap PORT] [--whole-list | --six-services] [--spacing MS] [SERVER=PORT ...]
+//   (PORT: every server not named)
+namespace {
+
+// The list as shipped before it held IANA's whole list.
+const std::string sixServices = R"({"services": [
+    [["com"], ["https://rdap.verisign.com/com/v1/"]], [["net"], ["https://rdap.verisign.com/net/v1/"]],
+    [["org"], ["https://rdap.publicinterestregistry.org/rdap/"]], [["info"], ["https://rdap.identitydigital.services/rdap/"]],
+    [["fr", "pm", "re", "tf", "wf", "yt"], ["https://rdap.nic.fr/"]], [["no"], ["https://rdap.norid.no/"]]]})";
+
+// `list` with .com's service at the benchmark's RDAP server.
+std::string testedCom(std::string list)
+{
+    const std::string verisign = "https://rdap.verisign.com/com/v1/";
+    return list.replace(list.find(verisign), verisign.size(), "https://rdap.registry.test/com/");
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     if (argc < 2)
@@ -32,6 +52,14 @@ int main(int argc, char* argv[])
             const auto port = static_cast<std::uint16_t>(std::stoi(argv[++i]));
             rdap.routes.hosts["rdap.registry.test"] = port;
             rdap.routes.allowedLoopbackPorts.insert(port);
+            continue;
+        }
+        if (route == "--whole-list") {
+            rdap.directory.snapshot = testedCom(std::string(setezor::gateway::shippedRdapBootstrap()));
+            continue;
+        }
+        if (route == "--six-services") {
+            rdap.directory.snapshot = testedCom(sixServices);
             continue;
         }
         if (route == "--spacing" && i + 1 < argc) {

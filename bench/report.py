@@ -128,6 +128,21 @@ def main(folder):
     ratio_row("lookup beside 80 queued for another server (queries a second apart)",
               millis(r["pacedLookupBesideAQueue/iterations:40/real_time"]),
               millis(r["pacedLookupAlone/iterations:40/real_time"]), "the lookup alone", 1.2)
+    def difference_row(figure, ours, peer, peer_name, goal_ms):
+        extra = ours - peer
+        rows.append((figure, shown(ours), f"{peer_name} {shown(peer)}", f"{extra:+.2f} ms", f"<= +{goal_ms} ms",
+                     "yes" if extra <= goal_ms else "no"))
+
+    difference_row("domain check answered by RDAP, IANA's whole list shipped",
+                   millis(r["rdapCheckWithList/whole/real_time"]), millis(r["rdapCheckWithList/six/real_time"]),
+                   "with the six-service list", 1)
+    difference_row("first domain check of a gateway (reads the list), IANA's whole list shipped",
+                   millis(r["firstRdapCheckWithList/whole/iterations:20/real_time"]),
+                   millis(r["firstRdapCheckWithList/six/iterations:20/real_time"]), "with the six-service list", 1)
+    idle_whole = r["idleWithList/whole/iterations:1/real_time"]["idle_rss_mb"]
+    idle_six = r["idleWithList/six/iterations:1/real_time"]["idle_rss_mb"]
+    rows.append(("gateway memory, idle with IANA's whole list read", f"{idle_whole:.1f} MiB",
+                 f"with the six-service list {idle_six:.1f} MiB", "", "<= 12 MiB", "yes" if idle_whole <= 12 else "no"))
     peak = big["peak_rss_mb"] / 256
     rows.append(("peak memory, 256 MiB answer", f"{big['peak_rss_mb']:.0f} MiB", "body 256 MiB", f"{peak:.2f}x",
                  "<= 2.5x", "yes" if peak <= 2.5 else "no"))

@@ -57,10 +57,13 @@ void LookupWorkers::work()
         if (queue_.empty()) {
             if (ending_ && timed_.empty())
                 return;
-            if (timed_.empty())
+            if (timed_.empty()) {
                 wake_.wait(lock);
-            else
-                wake_.wait_until(lock, timed_.begin()->first);
+                continue;
+            }
+            // A copy: the entry may be taken by another worker while this one waits.
+            const auto earliest = timed_.begin()->first;
+            wake_.wait_until(lock, earliest);
             continue;
         }
         std::function<void()> lookup = std::move(queue_.front());

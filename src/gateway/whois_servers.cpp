@@ -26,6 +26,8 @@ constexpr std::string_view refusalWords[] = {
     "access control limit reached",  // DENIC: "% Error: 55000000002 Connection refused; ..."
     "WHOIS query quota",             // Nominet: "The WHOIS query quota for ... has been exceeded"
     "WHOIS LIMIT EXCEEDED",          // Public Interest Registry
+    "exceeded allowed connection rate", // RIPN's servers: more than 30 queries a minute
+    "You are not allowed to connect",   // RIPN's servers: over that limit for 15 minutes
 };
 
 const std::array servers = {
@@ -40,8 +42,10 @@ const std::array servers = {
     // Registries of the extensions.
     WhoisServer{.name = "whois.tcinet.ru", .charset = Charset::Utf8, .russianRegistry = true,
                 .freeWords = {"No entries found"}, .takenWords = {"domain:"}},
-    WhoisServer{.name = "whois.flexireg.net", .russianRegistry = true, .freeWords = {"No entries found"},
-                .takenWords = {"domain:"}},
+    // FAITID's registry of regional zones answers in ICANN's layout.
+    WhoisServer{.name = "whois.flexireg.net", .russianRegistry = true, .freeWords = {"Domain not found"},
+                .takenWords = {"Domain Name:"}},
+    // The RIPN family's wording, not checked against a recording of this server.
     WhoisServer{.name = "whois.nic.net.ru", .russianRegistry = true, .freeWords = {"No entries found"},
                 .takenWords = {"domain:"}},
     WhoisServer{.name = "whois.verisign-grs.com", .queryFormat = "domain %s", .freeWords = {"No match for"},
@@ -125,6 +129,14 @@ const WhoisServer* serverForExtension(std::string_view asciiExtension)
         if (extension == lower)
             return findWhoisServer(server);
     return nullptr;
+}
+
+std::vector<std::string> tableExtensions()
+{
+    std::vector<std::string> known;
+    for (const auto& [extension, server] : extensions)
+        known.emplace_back(extension);
+    return known;
 }
 
 std::string whoisQuery(const WhoisServer& server, std::string_view subject)

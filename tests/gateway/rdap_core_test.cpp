@@ -2,13 +2,16 @@
 #include "gateway/rdap_bootstrap.h"
 #include "gateway/rdap_directory.h"
 #include "gateway/rdap_json.h"
+#include "gateway/whois_servers.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 // RDAP without the network: IANA's bootstrap list, bounded JSON, and what
@@ -72,15 +75,40 @@ TEST(RdapBootstrap, RefusesWhatIsNotTheList)
         EXPECT_THROW(parseRdapBootstrap(json), RdapFormatError) << json;
 }
 
-TEST(RdapBootstrap, ShippedSnapshotCoversTheRegistriesThatRunRdap)
+// The shipped list is IANA's whole list: every extension it gives an HTTPS
+// service is asked over RDAP from the first check on, none other is.
+TEST(RdapBootstrap, ShippedSnapshotIsIanasWholeList)
 {
     const RdapBootstrap shipped = parseRdapBootstrap(shippedRdapBootstrap());
     EXPECT_FALSE(shipped.publication.empty());
-    for (const char* domain : {"example.com", "example.net", "example.org", "example.info", "example.fr", "example.no"})
-        EXPECT_TRUE(shipped.serviceFor(domain).has_value()) << domain;
-    // Registries with no RDAP service in IANA's list stay on port 43.
-    for (const char* domain : {"example.ru", "example.xn--p1ai", "example.su", "example.de"})
-        EXPECT_FALSE(shipped.serviceFor(domain).has_value()) << domain;
+    const auto list = nlohmann::json::parse(shippedRdapBootstrap());
+    std::size_t overHttps = 0;
+    for (const auto& service : list.at("services")) {
+        const auto& urls = service.at(1);
+        const bool https = std::any_of(urls.begin(), urls.end(),
+                                       [](const auto& url) { return url.template get<std::string>().starts_with("https://"); });
+        overHttps += https ? service.at(0).size() : 0;
+        for (const auto& extension : service.at(0)) {
+            const std::string domain = "example." + extension.get<std::string>();
+            EXPECT_EQ(shipped.serviceFor(domain).has_value(), https) << domain;
+        }
+    }
+    EXPECT_GE(overHttps, 1000U);
+    // The entries checked against the registries' own documentation.
+    EXPECT_EQ(shipped.serviceFor("example.com"), "https://rdap.verisign.com/com/v1/");
+    EXPECT_EQ(shipped.serviceFor("example.re"), "https://rdap.nic.fr/");
+    EXPECT_EQ(shipped.serviceFor("example.org"), "https://rdap.publicinterestregistry.org/rdap/");
+}
+
+// The window's extensions that the shipped list sends to RDAP, as the README names them.
+TEST(RdapBootstrap, WindowsExtensionsOverRdapAreThoseTheReadmeNames)
+{
+    const RdapBootstrap shipped = parseRdapBootstrap(shippedRdapBootstrap());
+    std::set<std::string> overRdap;
+    for (const std::string& extension : tableExtensions())
+        if (shipped.serviceFor("example." + extension))
+            overRdap.insert(extension);
+    EXPECT_EQ(overRdap, (std::set<std::string>{"biz", "ca", "cc", "co.uk", "com", "fr", "info", "is", "net", "no", "org"}));
 }
 
 TEST(RdapBootstrap, KeptInTheServiceManagersCacheElseTheUsers)

@@ -85,6 +85,16 @@ TEST(RegistryAnswers, VerdictOnlyWhereTheRegistryGaveOne)
         {"co.il", "il_free.txt", Free},
         {"co.il", "il_taken_isoc.org.il.txt", Taken},
         {"kz", "kz_taken_google.kz.txt", Taken},
+        {"kz", "kz_taken_ps.kz.txt", Taken},
+        {"kz", "kz_taken_yandex.kz.txt", Taken},
+        // FAITID's regional zones, in ICANN's layout.
+        {"spb.ru", "flexireg_free.txt", Free},
+        {"spb.ru", "flexireg_taken_zagrebskiy.spb.ru.txt", Taken},
+        {"msk.ru", "flexireg_free.txt", Free},
+        {"com.ru", "flexireg_taken_zagrebskiy.spb.ru.txt", Taken},
+        // RIPN's limits, whichever of the Russian registries says them.
+        {"ru", "ripn_rate_limited.txt", Refused},
+        {"net.ru", "ripn_not_allowed.txt", Refused},
         // The wording of the .to server that is gone says nothing to its successor.
         {"to", "to_free_old_server.txt", Unknown},
         {"co.uk", "uk_free.txt", Free},
