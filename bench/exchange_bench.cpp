@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/form_poster.h"
 #include "support/event_loop_watch.h"
 #include "support/loopback_server.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/http_side.h"
 #include "gateway/listening_socket.h"
 #include "gateway/process_limits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/answer_page.h"
 #include "gateway/rdap_answer.h"
 #include "text/code_pages.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The service unit's exposure as systemd rates it offline: at most MOST.
 execute_process(COMMAND ${SYSTEMD_ANALYZE} security --offline=true --no-pager ${UNIT}
                 OUTPUT_VARIABLE report ERROR_VARIABLE report RESULT_VARIABLE status)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "result_view.h"
 
 #include "lookup/result_html.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "answer_charset.h"
 
 #include "text/code_pages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "build_settings.h"
 #include "http_side.h"
 #include "listening_socket.h"
@@ -16,7 +17,7 @@
 // on port 43, RDAP over HTTPS), on loopback. Started by the service manager
 // on the first lookup (socket activation: the listening socket arrives as
 // descriptor 3), by the window where there is no service manager, or by hand:
-//   setezor-gateway [--listen ADDRESS:PORT]
+//   setezor-gateway [--listen ADDRESS:PORT] | --help | --version
 
 namespace {
 
@@ -35,6 +36,11 @@ int activatedSocket()
     return 3;
 }
 
+const std::string usage = std::string("usage: setezor-gateway [--listen ADDRESS:PORT]\n"
+                                       "       setezor-gateway --help | --version\n"
+                                       "Answers setezor's two forms from the registries, on loopback (default ")
+    + setezor::settings::gatewayAddress + "). See setezor-gateway(8).";
+
 ListenAddress listenAddressOf(int argc, char* argv[])
 {
     ListenAddress listen = parseListenAddress(setezor::settings::gatewayAddress);
@@ -43,15 +49,30 @@ ListenAddress listenAddressOf(int argc, char* argv[])
         if (argument == "--listen" && i + 1 < argc)
             listen = parseListenAddress(argv[++i]);
         else
-            throw std::invalid_argument("usage: setezor-gateway [--listen ADDRESS:PORT]");
+            throw std::invalid_argument(usage);
     }
     return listen;
+}
+
+// --help and --version, alone; false for anything else.
+bool answeredAbout(int argc, char* argv[])
+{
+    if (argc != 2)
+        return false;
+    const std::string argument = argv[1];
+    if (argument == "--help")
+        std::cout << usage << std::endl;
+    else if (argument == "--version")
+        std::cout << "setezor-gateway " << setezor::settings::version << std::endl;
+    return argument == "--help" || argument == "--version";
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (answeredAbout(argc, argv))
+        return 0;
     try {
         setUpGatewayProcess();
         const ListenAddress listen = listenAddressOf(argc, argv);

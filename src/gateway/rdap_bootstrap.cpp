@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rdap_bootstrap.h"
 
 #include "rdap_json.h"
 #include "text/ascii.h"
+
+#include <vector>
 
 namespace setezor::gateway {
 
@@ -18,38 +21,173 @@ std::optional<std::string> RdapBootstrap::serviceFor(std::string_view domain) co
     }
 }
 
-RdapBootstrap parseRdapBootstrap(std::string_view json)
-{
-    const nlohmann::json document = parseBoundedJson(json);
-    if (!document.is_object() || !document.contains("services") || !document["services"].is_array())
-        throw RdapFormatError("в списке служб RDAP нет раздела services");
-    RdapBootstrap bootstrap;
-    if (const auto publication = document.find("publication"); publication != document.end() && publication->is_string())
-        bootstrap.publication = publication->get<std::string>();
-    for (const auto& service : document["services"]) {
-        if (!service.is_array() || service.size() < 2 || !service[0].is_array() || !service[1].is_array())
-            throw RdapFormatError("в списке служб RDAP запись не вида [[зоны], [адреса]]");
-        std::optional<std::string> base;
-        for (const auto& url : service[1]) {
-            if (url.is_string() && startsWithIgnoringCase(url.get<std::string>(), "https://")) {
-                base = url.get<std::string>();
-                break;
-            }
-        }
-        if (!base)
-            continue;
-        if (base->back() != '/')
-            *base += '/';
-        for (const auto& label : service[0]) {
-            if (!label.is_string())
-                continue;
-            std::string extension = toAsciiLower(label.get<std::string>());
-            if (!extension.empty() && extension.back() == '.')
-                extension.pop_back();
-            bootstrap.services.emplace(std::move(extension), *base);
+namespace {
+
+using json = nlohmann::json;
+
+// Reads dns.json as it streams by: no document is built, only the map.
+class BootstrapReader final : public json::json_sax_t {
+public:
+    BootstrapReader()
+        : guard_({})
+    {
+    }
+
+    RdapBootstrap bootstrap()
+    {
+        if (!servicesRead_)
+            throw RdapFormatError("в списке служб RDAP нет раздела services");
+        return std::move(bootstrap_);
+    }
+
+    bool null() override { return scalar({}, false); }
+    bool boolean(bool) override { return scalar({}, false); }
+    bool number_integer(number_integer_t) override { return scalar({}, false); }
+    bool number_unsigned(number_unsigned_t) override { return scalar({}, false); }
+    bool number_float(number_float_t, const string_t&) override { return scalar({}, false); }
+    bool string(string_t& value) override { return scalar(std::move(value), true); }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return open(false); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool key(string_t& name) override
+    {
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t byte, const std::string&, const json::exception& error) override
+    {
+        throw jsonSyntaxError(error, byte);
+    }
+
+private:
+    // Where the reader stands: the document, the list of services, one
+    // service [[labels], [URLs]], its labels, its URLs, or anything else.
+    enum class Part { Document, Services, Service, Labels, Urls, Other };
+    struct Open {
+        Part part;
+        bool array;
+        std::size_t items = 0;
+    };
+
+    [[noreturn]] static void notAService()
+    {
+        throw RdapFormatError("в списке служб RDAP запись не вида [[зоны], [адреса]]");
+    }
+
+    // Counts an item of the array open at the top; true for the first item of the document.
+    std::size_t nextIndex()
+    {
+        return open_.empty() ? 0 : open_.back().items++;
+    }
+
+    Part partOf(bool array, std::size_t index) const
+    {
+        if (open_.empty())
+            return array ? Part::Other : Part::Document;
+        switch (open_.back().part) {
+        case Part::Document: return key_ == "services" && array ? Part::Services : Part::Other;
+        case Part::Services:
+            if (!array)
+                notAService();
+            return Part::Service;
+        case Part::Service:
+            if (index == 0) return array ? Part::Labels : (notAService(), Part::Other);
+            if (index == 1) return array ? Part::Urls : (notAService(), Part::Other);
+            return Part::Other;
+        default: return Part::Other;
         }
     }
-    return bootstrap;
+
+    bool open(bool array)
+    {
+        guard_.openContainer(array);
+        const std::size_t index = nextIndex();
+        const Part part = partOf(array, index);
+        if (part == Part::Services)
+            servicesRead_ = true;
+        if (part == Part::Service) {
+            labels_.clear();
+            base_.reset();
+        }
+        open_.push_back({part, array});
+        return true;
+    }
+
+    bool scalar(std::string text, bool isString)
+    {
+        guard_.value();
+        const std::size_t index = nextIndex();
+        if (open_.empty())
+            return true;
+        switch (open_.back().part) {
+        case Part::Document:
+            if (key_ == "publication" && isString)
+                bootstrap_.publication = std::move(text);
+            break;
+        case Part::Services: notAService();
+        case Part::Service:
+            if (index < 2)
+                notAService();
+            break;
+        case Part::Labels:
+            if (isString)
+                labels_.push_back(std::move(text));
+            break;
+        case Part::Urls:
+            if (isString && !base_ && startsWithIgnoringCase(text, "https://"))
+                base_ = std::move(text);
+            break;
+        default: break;
+        }
+        return true;
+    }
+
+    bool close()
+    {
+        guard_.closeContainer();
+        const Open closed = open_.back();
+        open_.pop_back();
+        if (closed.part == Part::Service) {
+            if (closed.items < 2)
+                notAService();
+            addService();
+        }
+        return true;
+    }
+
+    // The service's extensions, when it has an HTTPS base: RDAP is asked over HTTPS only.
+    void addService()
+    {
+        if (!base_)
+            return;
+        if (base_->back() != '/')
+            *base_ += '/';
+        for (const std::string& label : labels_) {
+            std::string extension = toAsciiLower(label);
+            if (!extension.empty() && extension.back() == '.')
+                extension.pop_back();
+            bootstrap_.services.emplace(std::move(extension), *base_);
+        }
+    }
+
+    JsonBoundsGuard guard_;
+    std::vector<Open> open_;
+    std::string key_;
+    bool servicesRead_ = false;
+    std::vector<std::string> labels_;
+    std::optional<std::string> base_;
+    RdapBootstrap bootstrap_;
+};
+
+} // namespace
+
+RdapBootstrap parseRdapBootstrap(std::string_view text)
+{
+    BootstrapReader reader;
+    json::sax_parse(text.begin(), text.end(), &reader);
+    return reader.bootstrap();
 }
 
 } // namespace setezor::gateway

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -14,8 +15,8 @@ class RdapFormatError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// How deep and how long JSON may be before anything is built from it: an
-// answer of a registry nests entities a dozen levels at most.
+// How deep and how long JSON may be as it is read: an answer of a registry
+// nests entities a dozen levels at most.
 struct JsonBounds {
     std::size_t depth = 32;
     std::size_t arrayItems = 10'000;
@@ -46,8 +47,5 @@ private:
 
 // The reader's own error about JSON that is not JSON, in Russian.
 RdapFormatError jsonSyntaxError(const nlohmann::json::exception& error, std::size_t byte);
-
-// Parses `text` (UTF-8 JSON) within `bounds`.
-nlohmann::json parseBoundedJson(std::string_view text, JsonBounds bounds = {});
 
 } // namespace setezor::gateway

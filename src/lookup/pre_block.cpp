@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pre_block.h"
 
 #include "tag_scan.h"

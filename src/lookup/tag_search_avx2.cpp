@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Built with -mavx2 and called only on processors that have it.
 
 #include "tag_scan.h"

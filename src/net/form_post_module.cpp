@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_poster.h"
 
 // The window's network module (setezor-net.so): the window loads it on its

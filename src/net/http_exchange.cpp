@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "http_exchange.h"
 
 #include "lookup/socket_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ip_literal.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/event_loop_watch.h"
 #include "support/window_fixture.h"
 

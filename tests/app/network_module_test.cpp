@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/network_module.h"
 #include "build_settings.h"
 #include "lookup/pre_block.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/listening_socket.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
@@ -86,28 +87,61 @@ TEST(GatewayProgram, ServesTheSocketTheServiceManagerHandsOver)
     EXPECT_EQ(statusWhenUp(port, "GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"), 404);
 }
 
+// The program run to its end with `arguments`: its exit status, and what it
+// wrote to standard output and standard error.
+struct Ending {
+    int status = -1;
+    std::string said;
+};
+
+Ending runToEnd(std::vector<std::string> arguments)
+{
+    int output[2];
+    if (pipe(output) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], 1);
+        dup2(output[1], 2);
+        std::vector<char*> argv{const_cast<char*>(GATEWAY_BINARY)};
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        execv(GATEWAY_BINARY, argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    Ending ending;
+    char buffer[512];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        ending.said.append(buffer, static_cast<std::size_t>(n));
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ending.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ending;
+}
+
 TEST(GatewayProgram, RefusesToListenBeyondLoopback)
 {
     for (const char* address : {"0.0.0.0:4380", "[::]:4380", "192.0.2.1:4380"}) {
-        int output[2];
-        ASSERT_EQ(pipe(output), 0);
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(output[1], 2);
-            execl(GATEWAY_BINARY, GATEWAY_BINARY, "--listen", address, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(output[1]);
-        std::string said;
-        char buffer[512];
-        for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
-            said.append(buffer, static_cast<std::size_t>(n));
-        close(output[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << address;
-        EXPECT_NE(said.find("loopback address only"), std::string::npos) << said;
+        const Ending ending = runToEnd({"--listen", address});
+        EXPECT_EQ(ending.status, 2) << address;
+        EXPECT_NE(ending.said.find("loopback address only"), std::string::npos) << ending.said;
     }
+}
+
+TEST(GatewayProgram, SaysHowToUseItAndItsVersion)
+{
+    const Ending help = runToEnd({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.said.starts_with("usage: setezor-gateway [--listen ADDRESS:PORT]\n")) << help.said;
+    const Ending version = runToEnd({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.said.starts_with("setezor-gateway 1.")) << version.said;
+    const Ending wrong = runToEnd({"--listem", "127.0.0.1:1"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.said.find("usage: setezor-gateway"), std::string::npos) << wrong.said;
 }
 
 TEST(GatewayProgram, ListensOnIpv6Loopback)

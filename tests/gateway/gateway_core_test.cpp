@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/answer_charset.h"
 #include "gateway/answer_page.h"
 #include "gateway/domain_name.h"

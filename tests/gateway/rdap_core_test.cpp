@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/rdap_answer.h"
 #include "gateway/rdap_bootstrap.h"
 #include "gateway/rdap_directory.h"
 #include "gateway/rdap_json.h"
+#include "gateway/rdap_reader.h"
 #include "gateway/whois_servers.h"
 #include "support/temp_dir.h"
 
@@ -140,11 +142,11 @@ TEST(RdapBootstrap, KeptInTheServiceManagersCacheElseTheUsers)
         set(name, value ? value->c_str() : nullptr);
 }
 
-TEST(BoundedJson, RefusesDeepNestingAndLongArraysBeforeBuilding)
+TEST(BoundedJson, RefusesDeepNestingAndLongArraysAsRead)
 {
     const JsonBounds bounds{.depth = 8, .arrayItems = 5};
-    EXPECT_NO_THROW(parseBoundedJson(std::string(8, '[') + std::string(8, ']'), bounds));
-    EXPECT_NO_THROW(parseBoundedJson(R"({"a": [1, 2, 3, 4, 5], "b": {"c": [[], [], [], [], []]}})", bounds));
+    EXPECT_NO_THROW(readRdapDocument(std::string(8, '[') + std::string(8, ']'), bounds));
+    EXPECT_NO_THROW(readRdapDocument(R"({"a": [1, 2, 3, 4, 5], "b": {"c": [[], [], [], [], []]}})", bounds));
     const struct {
         std::string json;
         const char* saying;
@@ -161,7 +163,7 @@ TEST(BoundedJson, RefusesDeepNestingAndLongArraysBeforeBuilding)
     };
     for (const auto& c : refused) {
         try {
-            parseBoundedJson(c.json, bounds);
+            readRdapDocument(c.json, bounds);
             ADD_FAILURE() << c.json.substr(0, 40);
         } catch (const RdapFormatError& error) {
             EXPECT_TRUE(contains(error.what(), c.saying)) << error.what();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/foreign_listener.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"

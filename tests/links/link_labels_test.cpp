@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "links/provider_table.h"
 #include "support/window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/local_address.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/result_html.h"
 #include "support/html_subset.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/form_poster.h"
 #include "lookup/pre_block.h"
 #include "support/event_loop_watch.h"

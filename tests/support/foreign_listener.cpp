@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foreign_listener.h"
 
 #include "test_sockets.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_sockets.h"
 
 #include "system/ip_literal.h"

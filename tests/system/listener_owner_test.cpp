@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "system/listener_owner.h"
 
 #include "support/foreign_listener.h"
