@@ -23,13 +23,12 @@ std::optional<std::string> RdapBootstrap::serviceFor(std::string_view domain) co
 
 namespace {
 
-using json = nlohmann::json;
 
 // Reads dns.json as it streams by: no document is built, only the map.
-class BootstrapReader final : public json::json_sax_t {
+class BootstrapReader final : public JsonReader {
 public:
     BootstrapReader()
-        : guard_({})
+        : JsonReader({})
     {
     }
 
@@ -38,27 +37,6 @@ public:
         if (!servicesRead_)
             throw RdapFormatError("в списке служб RDAP нет раздела services");
         return std::move(bootstrap_);
-    }
-
-    bool null() override { return scalar({}, false); }
-    bool boolean(bool) override { return scalar({}, false); }
-    bool number_integer(number_integer_t) override { return scalar({}, false); }
-    bool number_unsigned(number_unsigned_t) override { return scalar({}, false); }
-    bool number_float(number_float_t, const string_t&) override { return scalar({}, false); }
-    bool string(string_t& value) override { return scalar(std::move(value), true); }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return open(false); }
-    bool start_array(std::size_t) override { return open(true); }
-    bool key(string_t& name) override
-    {
-        key_ = std::move(name);
-        return true;
-    }
-    bool end_object() override { return close(); }
-    bool end_array() override { return close(); }
-    bool parse_error(std::size_t byte, const std::string&, const json::exception& error) override
-    {
-        throw jsonSyntaxError(error, byte);
     }
 
 private:
@@ -100,9 +78,10 @@ private:
         }
     }
 
-    bool open(bool array)
+    void onKey(std::string name) override { key_ = std::move(name); }
+
+    void onOpen(bool array) override
     {
-        guard_.openContainer(array);
         const std::size_t index = nextIndex();
         const Part part = partOf(array, index);
         if (part == Part::Services)
@@ -112,15 +91,15 @@ private:
             base_.reset();
         }
         open_.push_back({part, array});
-        return true;
     }
 
-    bool scalar(std::string text, bool isString)
+    void onValue(JsonScalar value) override
     {
-        guard_.value();
         const std::size_t index = nextIndex();
         if (open_.empty())
-            return true;
+            return;
+        const bool isString = value.isString;
+        std::string& text = value.text;
         switch (open_.back().part) {
         case Part::Document:
             if (key_ == "publication" && isString)
@@ -141,12 +120,10 @@ private:
             break;
         default: break;
         }
-        return true;
     }
 
-    bool close()
+    void onClose() override
     {
-        guard_.closeContainer();
         const Open closed = open_.back();
         open_.pop_back();
         if (closed.part == Part::Service) {
@@ -154,7 +131,6 @@ private:
                 notAService();
             addService();
         }
-        return true;
     }
 
     // The service's extensions, when it has an HTTPS base: RDAP is asked over HTTPS only.
@@ -172,7 +148,6 @@ private:
         }
     }
 
-    JsonBoundsGuard guard_;
     std::vector<Open> open_;
     std::string key_;
     bool servicesRead_ = false;
@@ -186,7 +161,7 @@ private:
 RdapBootstrap parseRdapBootstrap(std::string_view text)
 {
     BootstrapReader reader;
-    json::sax_parse(text.begin(), text.end(), &reader);
+    reader.read(text);
     return reader.bootstrap();
 }
 

@@ -1,30 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rdap_json.h"
 
-#include <string>
-
 namespace setezor::gateway {
 
-void JsonBoundsGuard::openContainer(bool array)
+void JsonReader::read(std::string_view text)
 {
-    countItem();
-    if (open_.size() == bounds_.depth)
-        throw RdapFormatError("JSON вложен глубже " + std::to_string(bounds_.depth) + " уровней");
-    open_.push_back({array, 0});
+    nlohmann::json::json_sax_t* events = this;
+    nlohmann::json::sax_parse(text.begin(), text.end(), events);
 }
 
-void JsonBoundsGuard::countItem()
+bool JsonReader::null() { return value({}); }
+bool JsonReader::boolean(bool flag) { return value({flag ? "true" : "false", false, true}); }
+bool JsonReader::number_integer(number_integer_t number) { return value({std::to_string(number)}); }
+bool JsonReader::number_unsigned(number_unsigned_t number) { return value({std::to_string(number)}); }
+bool JsonReader::number_float(number_float_t, const string_t& written) { return value({written}); }
+bool JsonReader::string(string_t& text) { return value({std::move(text), true}); }
+bool JsonReader::binary(binary_t&) { return true; } // JSON text has none
+bool JsonReader::start_object(std::size_t) { return open(false); }
+bool JsonReader::start_array(std::size_t) { return open(true); }
+bool JsonReader::end_object() { return close(); }
+bool JsonReader::end_array() { return close(); }
+
+bool JsonReader::key(string_t& name)
 {
-    if (!open_.empty() && open_.back().array && ++open_.back().items > bounds_.arrayItems)
-        throw RdapFormatError("в JSON массив длиннее " + std::to_string(bounds_.arrayItems) + " элементов");
+    onKey(std::move(name));
+    return true;
 }
 
-RdapFormatError jsonSyntaxError(const nlohmann::json::exception& error, std::size_t byte)
+bool JsonReader::parse_error(std::size_t byte, const std::string&, const nlohmann::json::exception& error)
 {
     // Not error.what(): it quotes the bytes read last, which need not be UTF-8.
     if (error.id == 406)
-        return RdapFormatError("в JSON число, которое не умещается в double");
-    return RdapFormatError("это не JSON (ошибка в байте " + std::to_string(byte) + ")");
+        throw RdapFormatError("в JSON число, которое не умещается в double");
+    throw RdapFormatError("это не JSON (ошибка в байте " + std::to_string(byte) + ")");
+}
+
+bool JsonReader::open(bool array)
+{
+    countItem();
+    if (containers_.size() == bounds_.depth)
+        throw RdapFormatError("JSON вложен глубже " + std::to_string(bounds_.depth) + " уровней");
+    containers_.push_back({array, 0});
+    onOpen(array);
+    return true;
+}
+
+bool JsonReader::value(JsonScalar scalar)
+{
+    countItem();
+    onValue(std::move(scalar));
+    return true;
+}
+
+bool JsonReader::close()
+{
+    containers_.pop_back();
+    onClose();
+    return true;
+}
+
+void JsonReader::countItem()
+{
+    if (!containers_.empty() && containers_.back().array && ++containers_.back().items > bounds_.arrayItems)
+        throw RdapFormatError("в JSON массив длиннее " + std::to_string(bounds_.arrayItems) + " элементов");
 }
 
 } // namespace setezor::gateway

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,30 +23,58 @@ struct JsonBounds {
     std::size_t arrayItems = 10'000;
 };
 
-// Follows JSON as it is read and throws RdapFormatError as soon as it nests
-// deeper or holds a longer array than its bounds.
-class JsonBoundsGuard {
+// A scalar of JSON as text: strings as they are, numbers as written,
+// booleans as "true" and "false", null as "".
+struct JsonScalar {
+    std::string text;
+    bool isString = false;
+    bool isBoolean = false;
+};
+
+// Reads JSON as it streams by, event by event, for a reader that keeps only
+// what it needs: no document is built. Refuses, with RdapFormatError, text
+// that is not JSON or that nests deeper or holds a longer array than its
+// bounds, as soon as it is read.
+class JsonReader : protected nlohmann::json::json_sax_t {
 public:
-    explicit JsonBoundsGuard(JsonBounds bounds)
+    explicit JsonReader(JsonBounds bounds)
         : bounds_(bounds)
     {
     }
-    void openContainer(bool array);
-    void closeContainer() { open_.pop_back(); }
-    void value() { countItem(); }
+    void read(std::string_view text);
+
+protected:
+    virtual void onOpen(bool array) = 0;
+    virtual void onKey(std::string name) = 0;
+    virtual void onValue(JsonScalar value) = 0;
+    virtual void onClose() = 0;
 
 private:
+    bool null() override;
+    bool boolean(bool value) override;
+    bool number_integer(number_integer_t value) override;
+    bool number_unsigned(number_unsigned_t value) override;
+    bool number_float(number_float_t value, const string_t& written) override;
+    bool string(string_t& value) override;
+    bool binary(binary_t& value) override;
+    bool start_object(std::size_t elements) override;
+    bool key(string_t& name) override;
+    bool end_object() override;
+    bool start_array(std::size_t elements) override;
+    bool end_array() override;
+    bool parse_error(std::size_t byte, const std::string& lastToken, const nlohmann::json::exception& error) override;
+
+    bool open(bool array);
+    bool value(JsonScalar scalar);
+    bool close();
     void countItem();
 
-    struct Open {
+    struct Container {
         bool array;
         std::size_t items;
     };
     JsonBounds bounds_;
-    std::vector<Open> open_;
+    std::vector<Container> containers_;
 };
-
-// The reader's own error about JSON that is not JSON, in Russian.
-RdapFormatError jsonSyntaxError(const nlohmann::json::exception& error, std::size_t byte);
 
 } // namespace setezor::gateway

@@ -9,7 +9,6 @@ namespace setezor::gateway {
 
 namespace {
 
-using json = nlohmann::json;
 
 // Entities inside entities are shown this many levels down at most.
 constexpr std::size_t deepestEntity = 3;
@@ -48,13 +47,6 @@ struct Open {
     std::string key;        // in an object: the member being read
     std::size_t items = 0;  // in an array: items begun so far
     std::string flat;       // a CardValue's texts so far
-};
-
-// A scalar as the page shows it: strings, numbers and booleans as text.
-struct Scalar {
-    std::string text;
-    bool isString = false;
-    bool isBoolean = false;
 };
 
 void appendJoined(std::string& line, std::string_view part, std::string_view separator)
@@ -158,10 +150,10 @@ struct EntityReading {
 };
 
 // Reads the answer's JSON event by event, keeping only the lines.
-class RecordReader final : public json::json_sax_t {
+class RecordReader final : public JsonReader {
 public:
     explicit RecordReader(JsonBounds bounds)
-        : guard_(bounds)
+        : JsonReader(bounds)
     {
     }
 
@@ -189,27 +181,6 @@ public:
         document.errorLines += errorDescription_;
         document.relatedLink = std::move(relatedLink_);
         return document;
-    }
-
-    bool null() override { return scalar({}); }
-    bool boolean(bool value) override { return scalar({value ? "true" : "false", false, true}); }
-    bool number_integer(number_integer_t value) override { return scalar({std::to_string(value)}); }
-    bool number_unsigned(number_unsigned_t value) override { return scalar({std::to_string(value)}); }
-    bool number_float(number_float_t, const string_t& written) override { return scalar({written}); }
-    bool string(string_t& value) override { return scalar({std::move(value), true}); }
-    bool binary(binary_t&) override { return true; } // JSON text has none
-    bool start_object(std::size_t) override { return open(false); }
-    bool start_array(std::size_t) override { return open(true); }
-    bool key(string_t& name) override
-    {
-        open_.back().key = std::move(name);
-        return true;
-    }
-    bool end_object() override { return close(); }
-    bool end_array() override { return close(); }
-    bool parse_error(std::size_t byte, const std::string&, const json::exception& error) override
-    {
-        throw jsonSyntaxError(error, byte);
     }
 
 private:
@@ -261,9 +232,10 @@ private:
         }
     }
 
-    bool open(bool array)
+    void onKey(std::string name) override { open_.back().key = std::move(name); }
+
+    void onOpen(bool array) override
     {
-        guard_.openContainer(array);
         if (!open_.empty())
             ++open_.back().items;
         const Part part = partOf(array);
@@ -284,14 +256,12 @@ private:
         default: break;
         }
         open_.push_back({part, {}, 0, {}});
-        return true;
     }
 
-    bool scalar(Scalar value)
+    void onValue(JsonScalar value) override
     {
-        guard_.value();
         if (open_.empty())
-            return true;
+            return;
         Open& at = open_.back();
         ++at.items;
         const std::string& key = at.key;
@@ -364,7 +334,6 @@ private:
             break;
         default: break;
         }
-        return true;
     }
 
     // A text of a structured value; the seventh of the outermost one is kept apart.
@@ -376,9 +345,8 @@ private:
             entities_.back().property.sixth = text;
     }
 
-    bool close()
+    void onClose() override
     {
-        guard_.closeContainer();
         Open closed = std::move(open_.back());
         open_.pop_back();
         switch (closed.part) {
@@ -409,7 +377,6 @@ private:
         }
         default: break;
         }
-        return true;
     }
 
     void closeCardValue(Open& closed)
@@ -441,7 +408,6 @@ private:
         }
     }
 
-    JsonBoundsGuard guard_;
     std::vector<Open> open_;
     std::vector<EntityReading> entities_;
 
@@ -465,7 +431,7 @@ private:
 RdapDocument readRdapDocument(std::string_view text, JsonBounds bounds)
 {
     RecordReader reader(bounds);
-    json::sax_parse(text.begin(), text.end(), &reader);
+    reader.read(text);
     return reader.document();
 }
 

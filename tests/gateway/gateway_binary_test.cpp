@@ -24,6 +24,17 @@ using namespace std::chrono_literals;
 using testing::formPost;
 using testing::statusOf;
 
+// In a child process: becomes the program, with `arguments`.
+[[noreturn]] void execGateway(std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>(GATEWAY_BINARY)};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(GATEWAY_BINARY, argv.data());
+    _exit(127);
+}
+
 class GatewayProgram {
 public:
     // `listening`: a socket to hand over as descriptor 3, or -1 to pass `arguments`.
@@ -41,12 +52,7 @@ public:
             setenv("LISTEN_FDS", "1", 1);
             setenv("LISTEN_PID", std::to_string(getpid()).c_str(), 1);
         }
-        std::vector<char*> argv{const_cast<char*>(GATEWAY_BINARY)};
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execv(GATEWAY_BINARY, argv.data());
-        _exit(127);
+        execGateway(arguments);
     }
     ~GatewayProgram()
     {
@@ -103,12 +109,7 @@ Ending runToEnd(std::vector<std::string> arguments)
     if (child == 0) {
         dup2(output[1], 1);
         dup2(output[1], 2);
-        std::vector<char*> argv{const_cast<char*>(GATEWAY_BINARY)};
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execv(GATEWAY_BINARY, argv.data());
-        _exit(127);
+        execGateway(arguments);
     }
     close(output[1]);
     Ending ending;
