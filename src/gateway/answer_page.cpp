@@ -68,26 +68,35 @@ std::size_t shownSize(const std::string& text)
     return size;
 }
 
-// How many bytes of `text`, from its start, fit into `room` bytes of page:
-// up to a line's end where one fits, else up to a character's start.
-std::size_t fittingPrefix(const std::string& text, std::size_t room)
+// The start of `text` that fits into `room` bytes of page: up to a line's
+// end where one fits, else up to a character's start.
+struct Prefix {
+    std::size_t bytes = 0; // of the text
+    std::size_t shown = 0; // of the page
+};
+
+Prefix fittingPrefix(const std::string& text, std::size_t room)
 {
-    std::size_t at = 0;
-    std::size_t lineEnd = 0;
-    for (std::size_t used = 0; at < text.size();) {
-        const Shown shown = shownAt(text, at);
-        if (used + shown.form.size() > room)
+    Prefix fits;
+    Prefix toLineEnd;
+    while (fits.bytes < text.size()) {
+        const Shown shown = shownAt(text, fits.bytes);
+        if (fits.shown + shown.form.size() > room)
             break;
-        used += shown.form.size();
-        at += shown.consumed;
-        if (text[at - 1] == '\n')
-            lineEnd = at;
+        fits.shown += shown.form.size();
+        fits.bytes += shown.consumed;
+        if (text[fits.bytes - 1] == '\n')
+            toLineEnd = fits;
     }
-    if (lineEnd != 0)
-        return lineEnd;
-    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
-        --at;
-    return at;
+    if (toLineEnd.bytes != 0)
+        return toLineEnd;
+    // Back to a character's start: what is dropped is a lead byte's
+    // continuation, each shown as itself.
+    while (fits.bytes > 0 && fits.bytes < text.size() && (static_cast<unsigned char>(text[fits.bytes]) & 0xC0) == 0x80) {
+        --fits.bytes;
+        --fits.shown;
+    }
+    return fits;
 }
 
 std::string kilobytes(std::size_t bytes)
@@ -109,18 +118,17 @@ std::string fitSections(std::vector<AnswerSection>& sections, std::size_t room, 
     std::string cuts;
     std::vector<AnswerSection> kept;
     for (AnswerSection& section : sections) {
-        const std::size_t size = shownSize(section.text);
-        if (size > room) {
-            const std::size_t fits = fittingPrefix(section.text, room);
-            cuts += (fits == 0 ? "% Ответ " + section.source + " не показан"
-                               : "% Ответ " + section.source + " сокращён, не показаны последние "
-                                     + kilobytes(section.text.size() - fits))
+        const Prefix fits = fittingPrefix(section.text, room);
+        if (fits.bytes < section.text.size()) {
+            cuts += (fits.bytes == 0 ? "% Ответ " + section.source + " не показан"
+                                     : "% Ответ " + section.source + " сокращён, не показаны последние "
+                                           + kilobytes(section.text.size() - fits.bytes))
                 + ": страница поиска не больше " + kilobytes(budget) + ".\n";
-            if (fits == 0)
+            if (fits.bytes == 0)
                 continue;
-            section.text.resize(fits);
+            section.text.resize(fits.bytes);
         }
-        room -= shownSize(section.text);
+        room -= fits.shown;
         kept.push_back(std::move(section));
     }
     sections = std::move(kept);

@@ -98,6 +98,8 @@ HttpSide::HttpSide(WhoisGateway& gateway, std::string listenHost, int listeningS
     const auto onConnection = [](void* self, MHD_Connection* connection, void**, MHD_ConnectionNotificationCode code) {
         static_cast<HttpSide*>(self)->noteConnection(connection, code == MHD_CONNECTION_NOTIFY_STARTED);
     };
+    // Set once on the listening socket: every accepted connection inherits it.
+    setsockopt(listeningSocket, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     daemon_ = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
                                nullptr, +onRequest, this,                                           //
                                MHD_OPTION_LISTEN_SOCKET, listeningSocket,                          //
@@ -203,10 +205,7 @@ void HttpSide::noteConnection(MHD_Connection* connection, bool started)
         return;
     }
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-    const int fd = info ? info->connect_fd : -1;
-    if (fd != -1)
-        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-    arrivals_[connection] = {Clock::now(), fd, false};
+    arrivals_[connection] = {Clock::now(), info ? info->connect_fd : -1, false};
 }
 
 void HttpSide::markRead(MHD_Connection* connection)

@@ -23,7 +23,6 @@ std::optional<std::string> RdapBootstrap::serviceFor(std::string_view domain) co
 
 namespace {
 
-
 // Reads dns.json as it streams by: no document is built, only the map.
 class BootstrapReader final : public JsonReader {
 public:
@@ -43,46 +42,34 @@ private:
     // Where the reader stands: the document, the list of services, one
     // service [[labels], [URLs]], its labels, its URLs, or anything else.
     enum class Part { Document, Services, Service, Labels, Urls, Other };
-    struct Open {
-        Part part;
-        bool array;
-        std::size_t items = 0;
-    };
 
     [[noreturn]] static void notAService()
     {
         throw RdapFormatError("в списке служб RDAP запись не вида [[зоны], [адреса]]");
     }
 
-    // Counts an item of the array open at the top; true for the first item of the document.
-    std::size_t nextIndex()
-    {
-        return open_.empty() ? 0 : open_.back().items++;
-    }
-
     Part partOf(bool array, std::size_t index) const
     {
         if (open_.empty())
             return array ? Part::Other : Part::Document;
-        switch (open_.back().part) {
+        switch (open_.back()) {
         case Part::Document: return key_ == "services" && array ? Part::Services : Part::Other;
         case Part::Services:
             if (!array)
                 notAService();
             return Part::Service;
         case Part::Service:
-            if (index == 0) return array ? Part::Labels : (notAService(), Part::Other);
-            if (index == 1) return array ? Part::Urls : (notAService(), Part::Other);
-            return Part::Other;
+            if (index < 2 && !array)
+                notAService();
+            return index == 0 ? Part::Labels : index == 1 ? Part::Urls : Part::Other;
         default: return Part::Other;
         }
     }
 
     void onKey(std::string name) override { key_ = std::move(name); }
 
-    void onOpen(bool array) override
+    void onOpen(bool array, std::size_t index) override
     {
-        const std::size_t index = nextIndex();
         const Part part = partOf(array, index);
         if (part == Part::Services)
             servicesRead_ = true;
@@ -90,20 +77,17 @@ private:
             labels_.clear();
             base_.reset();
         }
-        open_.push_back({part, array});
+        open_.push_back(part);
     }
 
-    void onValue(JsonScalar value) override
+    void onValue(JsonScalar value, std::size_t index) override
     {
-        const std::size_t index = nextIndex();
         if (open_.empty())
             return;
-        const bool isString = value.isString;
-        std::string& text = value.text;
-        switch (open_.back().part) {
+        switch (open_.back()) {
         case Part::Document:
-            if (key_ == "publication" && isString)
-                bootstrap_.publication = std::move(text);
+            if (key_ == "publication" && value.isString)
+                bootstrap_.publication = std::move(value.text);
             break;
         case Part::Services: notAService();
         case Part::Service:
@@ -111,23 +95,23 @@ private:
                 notAService();
             break;
         case Part::Labels:
-            if (isString)
-                labels_.push_back(std::move(text));
+            if (value.isString)
+                labels_.push_back(std::move(value.text));
             break;
         case Part::Urls:
-            if (isString && !base_ && startsWithIgnoringCase(text, "https://"))
-                base_ = std::move(text);
+            if (value.isString && !base_ && startsWithIgnoringCase(value.text, "https://"))
+                base_ = std::move(value.text);
             break;
         default: break;
         }
     }
 
-    void onClose() override
+    void onClose(std::size_t items) override
     {
-        const Open closed = open_.back();
+        const Part closed = open_.back();
         open_.pop_back();
-        if (closed.part == Part::Service) {
-            if (closed.items < 2)
+        if (closed == Part::Service) {
+            if (items < 2)
                 notAService();
             addService();
         }
@@ -148,7 +132,7 @@ private:
         }
     }
 
-    std::vector<Open> open_;
+    std::vector<Part> open_;
     std::string key_;
     bool servicesRead_ = false;
     std::vector<std::string> labels_;

@@ -37,32 +37,38 @@ bool JsonReader::parse_error(std::size_t byte, const std::string&, const nlohman
 
 bool JsonReader::open(bool array)
 {
-    countItem();
+    const std::size_t index = nextIndex();
     if (containers_.size() == bounds_.depth)
         throw RdapFormatError("JSON вложен глубже " + std::to_string(bounds_.depth) + " уровней");
     containers_.push_back({array, 0});
-    onOpen(array);
+    onOpen(array, index);
     return true;
 }
 
 bool JsonReader::value(JsonScalar scalar)
 {
-    countItem();
-    onValue(std::move(scalar));
+    const std::size_t index = nextIndex();
+    onValue(std::move(scalar), index);
     return true;
 }
 
 bool JsonReader::close()
 {
+    const std::size_t items = containers_.back().items;
     containers_.pop_back();
-    onClose();
+    onClose(items);
     return true;
 }
 
-void JsonReader::countItem()
+// The place of the item being read in the array around it, counted against
+// the bounds; 0 in an object.
+std::size_t JsonReader::nextIndex()
 {
-    if (!containers_.empty() && containers_.back().array && ++containers_.back().items > bounds_.arrayItems)
+    if (containers_.empty() || !containers_.back().array)
+        return 0;
+    if (++containers_.back().items > bounds_.arrayItems)
         throw RdapFormatError("в JSON массив длиннее " + std::to_string(bounds_.arrayItems) + " элементов");
+    return containers_.back().items - 1;
 }
 
 } // namespace setezor::gateway

@@ -44,10 +44,12 @@ public:
     void read(std::string_view text);
 
 protected:
-    virtual void onOpen(bool array) = 0;
+    // `index`: where an object, array or scalar stands in the array around
+    // it (0 in an object); `items`: how many the closed array held (0 for an object).
+    virtual void onOpen(bool array, std::size_t index) = 0;
     virtual void onKey(std::string name) = 0;
-    virtual void onValue(JsonScalar value) = 0;
-    virtual void onClose() = 0;
+    virtual void onValue(JsonScalar value, std::size_t index) = 0;
+    virtual void onClose(std::size_t items) = 0;
 
 private:
     bool null() override;
@@ -67,7 +69,7 @@ private:
     bool open(bool array);
     bool value(JsonScalar scalar);
     bool close();
-    void countItem();
+    std::size_t nextIndex();
 
     struct Container {
         bool array;

@@ -9,7 +9,6 @@ namespace setezor::gateway {
 
 namespace {
 
-
 // Entities inside entities are shown this many levels down at most.
 constexpr std::size_t deepestEntity = 3;
 
@@ -44,8 +43,8 @@ enum class Part {
 
 struct Open {
     Part part;
+    std::size_t index;      // where it stands in the array around it
     std::string key;        // in an object: the member being read
-    std::size_t items = 0;  // in an array: items begun so far
     std::string flat;       // a CardValue's texts so far
 };
 
@@ -185,13 +184,12 @@ public:
 
 private:
     // The part a new object or array plays, from where it opens.
-    Part partOf(bool array) const
+    Part partOf(bool array, std::size_t index) const
     {
         if (open_.empty())
             return array ? Part::Ignored : Part::Root;
         const Open& parent = open_.back();
         const std::string& key = parent.key;
-        const std::size_t index = parent.items - 1;
         switch (parent.part) {
         case Part::Root:
             if (!array)
@@ -234,11 +232,9 @@ private:
 
     void onKey(std::string name) override { open_.back().key = std::move(name); }
 
-    void onOpen(bool array) override
+    void onOpen(bool array, std::size_t index) override
     {
-        if (!open_.empty())
-            ++open_.back().items;
-        const Part part = partOf(array);
+        const Part part = partOf(array, index);
         switch (part) {
         case Part::Event: event_ = {}; break;
         case Part::Nameserver: nameserver_.clear(); break;
@@ -255,15 +251,14 @@ private:
             break;
         default: break;
         }
-        open_.push_back({part, {}, 0, {}});
+        open_.push_back({part, index, {}, {}});
     }
 
-    void onValue(JsonScalar value) override
+    void onValue(JsonScalar value, std::size_t index) override
     {
         if (open_.empty())
             return;
         Open& at = open_.back();
-        ++at.items;
         const std::string& key = at.key;
         switch (at.part) {
         case Part::Root:
@@ -312,10 +307,10 @@ private:
             break;
         case Part::CardProperty: {
             CardProperty& property = entities_.back().property;
-            if (at.items == 1 && value.isString) {
+            if (index == 0 && value.isString) {
                 property.name = std::move(value.text);
                 property.named = true;
-            } else if (at.items == 4) {
+            } else if (index == 3) {
                 property.flat = value.text;
                 property.text = std::move(value.text);
             }
@@ -326,7 +321,7 @@ private:
                 entities_.back().property.cc = std::move(value.text);
             break;
         case Part::CardValue:
-            addFlatPart(at, value.text);
+            addFlatPart(value.text, index);
             break;
         case Part::PublicId:
             if (key == "type") entities_.back().publicIdType = std::move(value.text);
@@ -336,16 +331,16 @@ private:
         }
     }
 
-    // A text of a structured value; the seventh of the outermost one is kept apart.
-    void addFlatPart(Open& value, std::string_view text)
+    // A part of the structured value open at the top; the seventh of the
+    // outermost value, an address's country, is kept apart.
+    void addFlatPart(std::string_view text, std::size_t index)
     {
-        appendJoined(value.flat, text, " ");
-        const bool outermost = open_.size() >= 2 && &value == &open_.back() && open_[open_.size() - 2].part == Part::CardProperty;
-        if (outermost && value.items == 7)
+        appendJoined(open_.back().flat, text, " ");
+        if (index == 6 && open_[open_.size() - 2].part == Part::CardProperty)
             entities_.back().property.sixth = text;
     }
 
-    void onClose() override
+    void onClose(std::size_t items) override
     {
         Open closed = std::move(open_.back());
         open_.pop_back();
@@ -365,7 +360,7 @@ private:
             break;
         case Part::Entity: closeEntity(); break;
         case Part::CardProperty:
-            if (closed.items >= 4)
+            if (items >= 4)
                 entities_.back().takeProperty();
             break;
         case Part::CardValue: closeCardValue(closed); break;
@@ -379,17 +374,13 @@ private:
         }
     }
 
-    void closeCardValue(Open& closed)
+    // A structured value's texts go to its property, or to the value around it.
+    void closeCardValue(const Open& closed)
     {
-        Open& parent = open_.back();
-        if (parent.part == Part::CardProperty) {
-            entities_.back().property.flat = std::move(closed.flat);
-            return;
-        }
-        appendJoined(parent.flat, closed.flat, " ");
-        const bool parentOutermost = open_.size() >= 2 && open_[open_.size() - 2].part == Part::CardProperty;
-        if (parentOutermost && parent.items == 7)
-            entities_.back().property.sixth = std::move(closed.flat);
+        if (open_.back().part == Part::CardProperty)
+            entities_.back().property.flat = closed.flat;
+        else
+            addFlatPart(closed.flat, closed.index);
     }
 
     void closeEntity()
