@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
-#include "app/network_module.h"
 #include "app/result_view.h"
-#include "net/form_poster.h"
+#include "http/exchange/form_poster.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -41,8 +40,6 @@ DesktopSeams benchSeams(const std::filesystem::path& scratchDir)
     seams.scratchDir = scratchDir;
     const std::string service = server().url("");
     seams.services = {service, service, "whois.ripe.net"};
-    // The network module the window loads, from the build tree.
-    seams.makeFormPost = [] { return loadFormPost(NET_MODULE_DIR); };
     return seams;
 }
 

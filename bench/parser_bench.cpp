@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/response_parser.h"
+#include "http/response_parser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/exchange_rules.h"
-#include "lookup/exchange_rules.h"
+#include "http/redirects.h"
+#include "http/redirects.h"
 
 #include <cstdint>
 #include <cstdlib>

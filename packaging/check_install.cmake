@@ -8,7 +8,6 @@ endif()
 foreach(file
     bin/setezor
     bin/setezor-gateway
-    bin/${NET_MODULE_FROM_PROGRAM}/setezor-net.so
     lib/systemd/system/setezor-gateway.socket
     lib/systemd/system/setezor-gateway.service
     share/applications/org.example.setezor.desktop

@@ -2,15 +2,13 @@
 #pragma once
 
 #include "app/message_boxes.h"
-#include "app/network_module.h"
 #include "app/own_gateway.h"
+#include "http/exchange/form_poster.h"
 #include "links/desktop_open.h"
 #include "links/link_targets.h"
-#include "lookup/local_address.h"
 #include "lookup/lookup_commands.h"
 #include "lookup/scratch_files.h"
-
-#include <QCoreApplication>
+#include "system/local_address.h"
 
 #include <filesystem>
 #include <functional>
@@ -35,9 +33,7 @@ struct DesktopSeams {
     OwnGateway ownGateway = builtInGateway();
     LinkTargets links = builtInLinkTargets();
     // What posts the forms, made on the first lookup.
-    std::function<std::unique_ptr<FormPost>()> makeFormPost = [] {
-        return loadFormPost(QCoreApplication::applicationDirPath());
-    };
+    std::function<std::unique_ptr<FormPost>()> makeFormPost = [] { return std::make_unique<FormPoster>(); };
 };
 
 } // namespace setezor

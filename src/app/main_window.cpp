@@ -2,7 +2,7 @@
 #include "main_window.h"
 
 #include "app/window_look.h"
-#include "lookup/error_text.h"
+#include "app/error_text.h"
 #include "lookup/lookup_commands.h"
 #include "lookup/pre_block.h"
 #include "ui_main_window.h"
@@ -189,7 +189,7 @@ void MainWindow::checkDomain()
 
 // The same steps for both lookups: the form to the service, the service's
 // answer (a failure page as well as a result) to the result page.
-void MainWindow::runLookup(const LookupCommand& command)
+void MainWindow::runLookup(const FormRequest& request)
 {
     const std::string localAddress = seams_.localAddress();
     if (localAddress == "0.0.0.0" || localAddress == "127.0.0.1") {
@@ -197,27 +197,28 @@ void MainWindow::runLookup(const LookupCommand& command)
         return;
     }
     preparePrivateDir(seams_.scratchDir);
-    writeRequestFile(requestFile(), command.formBody);
-    const ByteBuffer answer = postForm(command.formAddress);
+    writeRequestFile(requestFile(), request.formBody);
+    const ByteBuffer answer = serviceAnswer(request.formAddress);
     ui->pages->setCurrentIndex(1);
     std::error_code ignored; // deletions are best-effort: a missing file is no error
-    if (command.deletesRequestFile)
+    if (request.deletesRequestFile)
         std::filesystem::remove(requestFile(), ignored);
     writeResultFile(resultFile(), extractPreBlock(answer.view()));
     ui->resultView->showResultFile(QString::fromStdString(resultFile().string()));
-    if (command.deletesHeaderFile)
+    if (request.deletesHeaderFile)
         std::filesystem::remove(headerFileName, ignored);
 }
 
 // The window's own gateway is posted to only where it listens as root's or
 // the user's, and started where nothing listens; its answer must be one the
 // gateway gives. Any other service's answers and failures stand as they come.
-ByteBuffer MainWindow::postForm(const std::string& formAddress)
+ByteBuffer MainWindow::serviceAnswer(const std::string& formAddress)
 {
     if (!seams_.ownGateway.serves(formAddress))
-        return post(formAddress, Redirects::Follow).body;
+        return postRequestFile(formAddress, Redirects::Follow).body;
+    // A click while the gateway starts, its events handled meanwhile, waits for nothing.
     if (startingGateway_)
-        throw std::runtime_error("Already connected");
+        throw std::runtime_error("Шлюз Сетезора ещё запускается: повторите запрос, когда придёт ответ на первый");
     if (!ownGatewayListens(seams_.ownGateway)) {
         struct Starting {
             bool& flag;
@@ -225,12 +226,12 @@ ByteBuffer MainWindow::postForm(const std::string& formAddress)
         } starting{startingGateway_ = true};
         startOwnGateway(seams_.ownGateway);
     }
-    FormAnswer answer = post(formAddress, Redirects::Refuse);
+    FormAnswer answer = postRequestFile(formAddress, Redirects::Refuse);
     requireGatewayAnswer(seams_.ownGateway, answer);
     return std::move(answer.body);
 }
 
-FormAnswer MainWindow::post(const std::string& formAddress, Redirects redirects)
+FormAnswer MainWindow::postRequestFile(const std::string& formAddress, Redirects redirects)
 {
     if (!formPost_)
         formPost_ = seams_.makeFormPost();

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "app/desktop_seams.h"
-#include "lookup/form_post.h"
 
 #include <QWidget>
 
@@ -20,7 +19,7 @@ class MainWindow;
 namespace setezor {
 
 class LinkLabel;
-struct LookupCommand;
+struct FormRequest;
 
 // The main window: the lookups page, the result page, the About page and the
 // providers page. Every handler's error ends in the application's error box.
@@ -55,9 +54,9 @@ private:
     std::vector<std::pair<LinkLabel*, std::string>> linkTargets() const;
     void bindLinkLabels();
     void runGuarded(const std::function<void()>& handler);
-    void runLookup(const LookupCommand& command);
-    ByteBuffer postForm(const std::string& formAddress);
-    FormAnswer post(const std::string& formAddress, Redirects redirects);
+    void runLookup(const FormRequest& request);
+    ByteBuffer serviceAnswer(const std::string& formAddress);
+    FormAnswer postRequestFile(const std::string& formAddress, Redirects redirects);
     void openResultLink(const QUrl& url);
 
     std::unique_ptr<Ui::MainWindow> ui;

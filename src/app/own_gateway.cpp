@@ -2,8 +2,8 @@
 #include "own_gateway.h"
 
 #include "build_settings.h"
-#include "lookup/detached_start.h"
-#include "lookup/exchange_rules.h"
+#include "system/detached_start.h"
+#include "http/form_address.h"
 #include "system/ip_literal.h"
 #include "system/listener_owner.h"
 
@@ -110,7 +110,7 @@ void requireGatewayAnswer(const OwnGateway& gateway, const FormAnswer& answer)
 {
     if (answer.status == 0)
         throw std::runtime_error(notTheGateway(gateway, "ответ без строки состояния HTTP"));
-    if (answer.outcome == Outcome::Follow)
+    if (answer.status >= 300 && answer.status < 400)
         throw std::runtime_error(notTheGateway(gateway, "перенаправление (" + std::to_string(answer.status) + ") не выполнено"));
     if (answer.status == 404)
         throw std::runtime_error(notTheGateway(gateway, "формы там нет (404)"));

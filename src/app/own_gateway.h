@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/form_post.h"
+#include "http/form_post.h"
 
 #include <cstdint>
 #include <filesystem>

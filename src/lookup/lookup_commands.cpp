@@ -40,7 +40,7 @@ LookupServices builtInServices()
     return {settings::ipService, settings::domainService, settings::whoisServer};
 }
 
-LookupCommand ipLookup(const LookupServices& services, std::string_view address)
+FormRequest ipLookup(const LookupServices& services, std::string_view address)
 {
     return {
         .formBody = "Host=" + encodeFormValue(services.whoisServer) + "&Whois=" + encodeFormValue(address),
@@ -50,7 +50,7 @@ LookupCommand ipLookup(const LookupServices& services, std::string_view address)
     };
 }
 
-LookupCommand domainCheck(const LookupServices& services, std::string_view name, std::string_view extension)
+FormRequest domainCheck(const LookupServices& services, std::string_view name, std::string_view extension)
 {
     return {
         .formBody = "domain=" + encodeFormValue(name) + "&ext=" + encodeFormValue(extension),

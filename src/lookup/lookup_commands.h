@@ -19,14 +19,14 @@ struct LookupServices {
 LookupServices builtInServices();
 
 // The two lookups run the same steps; this is all they differ in.
-struct LookupCommand {
+struct FormRequest {
     std::string formBody;
     std::string formAddress;
     bool deletesRequestFile = false;
     bool deletesHeaderFile = false;
 };
 
-LookupCommand ipLookup(const LookupServices& services, std::string_view address);
-LookupCommand domainCheck(const LookupServices& services, std::string_view name, std::string_view extension);
+FormRequest ipLookup(const LookupServices& services, std::string_view address);
+FormRequest domainCheck(const LookupServices& services, std::string_view name, std::string_view extension);
 
 } // namespace setezor

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scratch_files.h"
 
+#include "system/file_io.h"
 #include "system/private_directory.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace setezor {
@@ -60,34 +59,6 @@ std::string ioErrorMessage(int error)
     default:
         return "I/O error " + std::to_string(error);
     }
-}
-
-std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file, std::string_view content)
-{
-    // A planted link is not followed and a planted pipe does not block;
-    // only a regular file is written.
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0)
-        return WriteFailure{WriteStep::Open, errno};
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return WriteFailure{WriteStep::Open, EACCES};
-    }
-    for (std::size_t written = 0; written < content.size();) {
-        const ssize_t n = write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            return WriteFailure{WriteStep::Write, error};
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (close(fd) != 0)
-        return WriteFailure{WriteStep::Close, errno};
-    return std::nullopt;
 }
 
 void writeRequestFile(const std::filesystem::path& file, std::string_view content)

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,17 +17,6 @@ void preparePrivateDir(const std::filesystem::path& dir);
 
 // The message of a failed file operation, by the meaning of its errno.
 std::string ioErrorMessage(int error);
-
-enum class WriteStep { Open, Write, Close };
-struct WriteFailure {
-    WriteStep step;
-    int error;
-};
-
-// Replaces the whole content of `file` (created with mode 0600 when new).
-// Scratch files are never written through a symbolic link planted in their
-// place, nor into a pipe or a device: only a regular file is written.
-std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file, std::string_view content);
 
 // Writes the request file; any failure throws with ioErrorMessage's text.
 void writeRequestFile(const std::filesystem::path& file, std::string_view content);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "net/form_poster.h"
+#include "http/exchange/form_poster.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace setezor::testing {
 // "success:<body>" or "failure:<body>".
 inline std::string outcomeText(const FormAnswer& answer)
 {
-    return (answer.outcome == Outcome::Success ? "success:" : "failure:") + std::string(answer.body.view());
+    return (answer.status < 300 ? "success:" : "failure:") + std::string(answer.body.view());
 }
 
 // A form poster that records each answer's outcome and body, posting the

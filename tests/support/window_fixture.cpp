@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_fixture.h"
 
-#include "net/form_poster.h"
+#include "http/exchange/form_poster.h"
 
-#include "lookup/error_text.h"
+#include "app/error_text.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/main_window.h"
-#include "net/http_exchange.h"
+#include "http/exchange/http_exchange.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/exchange_rules.h"
-#include "lookup/response_parser.h"
+#include "http/form_address.h"
+#include "http/response_parser.h"
 
 #include <QEventLoop>
 #include <QHostAddress>

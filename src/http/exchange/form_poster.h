@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/exchange_rules.h"
-#include "lookup/form_post.h"
+#include "http/cookie_jar.h"
+#include "http/form_post.h"
 #include "http_exchange.h"
 
 #include <string>

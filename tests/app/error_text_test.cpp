@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/error_text.h"
+#include "app/error_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "net/form_poster.h"
-#include "lookup/exchange_rules.h"
+#include "http/exchange/form_poster.h"
+#include "http/request_head.h"
 #include "support/loopback_server.h"
 #include "support/poster_fixture.h"
 

@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/byte_buffer.h"
-#include "lookup/exchange_rules.h"
+#include "http/byte_buffer.h"
 
 #include <string>
 
 namespace setezor {
 
-// The last answer of a post: whether it succeeded (below 300), failed (from
-// 400) or redirects, its status (0 without an HTTP status line), and its body.
+// The last answer of a post: its status (0 without an HTTP status line; a
+// redirect only where redirects are refused) and its body.
 struct FormAnswer {
-    Outcome outcome;
     int status = 0;
     ByteBuffer body;
 };
@@ -24,9 +22,8 @@ enum class Redirects { Follow, Refuse };
 // in the current directory.
 inline constexpr const char* headerFileName = "Head.txt";
 
-// Posts a form held in a request file and returns the last answer. The
-// window's network code (net/, over Qt Network) implements it in a module of
-// its own that the window loads on its first lookup.
+// Posts a form held in a request file and returns the last answer; the
+// window's poster (http/exchange/, over Qt Network) is the one the program has.
 class FormPost {
 public:
     virtual ~FormPost() = default;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/byte_buffer.h"
+#include "http/byte_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_poster.h"
 
-#include "lookup/exchange_rules.h"
-#include "lookup/scratch_files.h"
+#include "http/redirects.h"
+#include "http/request_head.h"
+#include "system/file_io.h"
+#include "system/unique_fd.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace setezor {
 
@@ -19,24 +19,12 @@ namespace {
 // agree, even if the file is rewritten while the exchange runs.
 std::string readRequestFile(const std::string& file)
 {
-    const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid())
         throw std::runtime_error("Cannot open file " + file);
     std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            throw std::runtime_error("Cannot open file " + file);
-        }
-        if (n == 0)
-            break;
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(fd);
+    if (readAll(fd.get(), content) != 0)
+        throw std::runtime_error("Cannot read file " + file);
     return content;
 }
 
@@ -81,7 +69,7 @@ FormAnswer FormPoster::post(const std::string& formAddress, const std::string& r
         cookies_.remember(answer.status(), to, answer.setCookie());
         const Outcome outcome = outcomeOf(answer.status(), answer.location());
         if (outcome != Outcome::Follow || redirects == Redirects::Refuse)
-            return {outcome, answer.status(), std::move(answer.body())};
+            return {answer.status(), std::move(answer.body())};
         if (followed == maxRedirects)
             throw std::runtime_error("Too many redirects");
         to = followLocation(to, *answer.location());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/exchange_rules.h"
+#include "http/request_head.h"
 
 #include <gtest/gtest.h>
 

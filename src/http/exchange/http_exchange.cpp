@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "http_exchange.h"
 
-#include "lookup/socket_error.h"
+#include "http/socket_error.h"
 
 #include <QHostInfo>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "net/form_poster.h"
+#include "http/exchange/form_poster.h"
 #include "lookup/pre_block.h"
 #include "support/event_loop_watch.h"
 #include "support/loopback_server.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "net/form_poster.h"
+#include "http/exchange/form_poster.h"
 #include "support/loopback_server.h"
 #include "support/poster_fixture.h"
 #include "support/system_store.h"

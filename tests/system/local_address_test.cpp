@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/local_address.h"
+#include "system/local_address.h"
 
 #include <gtest/gtest.h>
 

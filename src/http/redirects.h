@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "http/form_address.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace setezor {
+
+// What one answer of a form POST leads to.
+enum class Outcome { Success, Failure, Follow };
+
+// Below 300 succeeds, from 400 fails, a 3xx with a Location is followed.
+// A 3xx without one cannot be followed: std::runtime_error.
+Outcome outcomeOf(int status, const std::optional<std::string>& location);
+
+// How many redirects one post follows before giving up.
+inline constexpr int maxRedirects = 10;
+
+// The address a Location value leads to from the address that answered it.
+// A redirect from https to http is refused: it would send the form in the clear.
+// So is a Location holding control bytes. Throws std::runtime_error.
+FormAddress followLocation(const FormAddress& from, std::string_view location);
+
+} // namespace setezor

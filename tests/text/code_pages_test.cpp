@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "text/code_pages.h"
+
+#include <gtest/gtest.h>
+
+namespace setezor {
+namespace {
+
+TEST(Cp1251, EveryMappedByteSurvivesTheRoundTrip)
+{
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte)
+        if (byte != 0x98)
+            all += static_cast<char>(byte);
+    const std::string utf8 = cp1251ToUtf8(all);
+    EXPECT_TRUE(isValidUtf8(utf8));
+    EXPECT_EQ(utf8ToCp1251(utf8), all);
+    EXPECT_EQ(cp1251ToUtf8("\xcf\xf0\xe8\xe2\xe5\xf2"), "Привет");
+}
+
+TEST(Utf8, ValidityFollowsTheEncodingRules)
+{
+    for (const char* valid : {"", "ascii", "Привет", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"})
+        EXPECT_TRUE(isValidUtf8(valid)) << valid;
+    for (const char* invalid : {"\xcf\xf0\xe8", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", "\x80"})
+        EXPECT_FALSE(isValidUtf8(invalid)) << invalid;
+}
+
+} // namespace
+} // namespace setezor
