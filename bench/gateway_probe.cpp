@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/http_side.h"
 #include "gateway/listening_socket.h"
+#include "system/socket_address.h"
 #include "gateway/process_limits.h"
 #include "gateway/rdap_bootstrap.h"
 #include "gateway/whois_gateway.h"
@@ -75,9 +76,10 @@ int main(int argc, char* argv[])
             return setezor::gateway::WhoisAddress{"127.0.0.1", found == ports.end() ? anyPort : found->second, true};
         },
         {.spacing = spacing}, std::move(rdap));
-    const int socket = setezor::gateway::listeningSocket("127.0.0.1", 0);
-    setezor::gateway::HttpSide server(gateway, "127.0.0.1", socket);
-    std::cout << setezor::gateway::portOf(socket) << std::endl;
+    setezor::UniqueFd socket = setezor::gateway::listeningSocket("127.0.0.1", 0);
+    const std::uint16_t port = setezor::boundAddress(socket.get()).port();
+    setezor::gateway::HttpSide server(gateway, "127.0.0.1", std::move(socket));
+    std::cout << port << std::endl;
     for (;;)
         pause();
 }

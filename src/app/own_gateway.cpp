@@ -4,7 +4,7 @@
 #include "build_settings.h"
 #include "system/detached_start.h"
 #include "http/form_address.h"
-#include "system/ip_literal.h"
+#include "system/socket_address.h"
 #include "system/listener_owner.h"
 
 #include <QCoreApplication>
@@ -53,9 +53,9 @@ std::string OwnGateway::address() const
 
 OwnGateway builtInGateway()
 {
-    const std::string address = settings::gatewayAddress;
-    const std::size_t colon = address.rfind(':');
-    return {std::string(withoutBrackets(address.substr(0, colon))), static_cast<std::uint16_t>(std::stoi(address.substr(colon + 1))),
+    // The gateway refuses to start on a built-in address this does not accept.
+    const LoopbackAddress address = parseLoopbackAddress(settings::gatewayAddress);
+    return {address.host, address.port,
             std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "setezor-gateway"};
 }
 

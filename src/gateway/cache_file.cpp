@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cache_file.h"
 
+#include "system/file_io.h"
 #include "system/private_directory.h"
 #include "system/unique_fd.h"
 
@@ -60,20 +61,9 @@ std::optional<CachedText> readCacheFile(const std::filesystem::path& file, std::
         throw CacheRefusal(name + " открыт на запись группе или всем");
     if (static_cast<std::size_t>(info.st_size) > maxBytes)
         throw CacheRefusal(name + " больше " + std::to_string(maxBytes / 1024) + " КБ");
-    CachedText cached{std::string(static_cast<std::size_t>(info.st_size), '\0'),
-                      std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec))};
-    std::size_t got = 0;
-    while (got < cached.text.size()) {
-        const ssize_t n = read(fd.get(), cached.text.data() + got, cached.text.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw CacheRefusal(name + " не прочитан: " + reasonOf(errno));
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    cached.text.resize(got);
+    CachedText cached{{}, std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec))};
+    if (const int error = readAll(fd.get(), cached.text, maxBytes))
+        throw CacheRefusal(name + " не прочитан: " + reasonOf(error));
     return cached;
 }
 
@@ -83,23 +73,16 @@ void replaceCacheFile(const std::filesystem::path& file, std::string_view text)
     const UniqueFd fd(mkostemp(fresh.data(), O_CLOEXEC));
     if (!fd.valid())
         throw CacheRefusal("файл " + file.string() + " не создан: " + reasonOf(errno));
-    const auto fail = [&](const std::string& step) {
-        const int error = errno;
+    const auto fail = [&](const std::string& step, int error) {
         unlink(fresh.c_str());
         return CacheRefusal("файл " + fresh + " не " + step + ": " + reasonOf(error));
     };
-    for (std::size_t written = 0; written < text.size();) {
-        const ssize_t n = write(fd.get(), text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw fail("записан");
-        written += static_cast<std::size_t>(n);
-    }
+    if (const int error = writeAll(fd.get(), text))
+        throw fail("записан", error);
     if (fsync(fd.get()) != 0)
-        throw fail("записан");
+        throw fail("записан", errno);
     if (rename(fresh.c_str(), file.c_str()) != 0)
-        throw fail("переименован");
+        throw fail("переименован", errno);
 }
 
 void touchCacheFile(const std::filesystem::path& file)

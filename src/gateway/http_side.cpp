@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "http_side.h"
 
+#include "system/socket_address.h"
+
 #include "answer_page.h"
 #include "form_fields.h"
 #include "listening_socket.h"
@@ -79,10 +81,10 @@ struct HttpSide::Exchange {
     Page page;
 };
 
-HttpSide::HttpSide(WhoisGateway& gateway, std::string listenHost, int listeningSocket, HttpLimits limits)
+HttpSide::HttpSide(WhoisGateway& gateway, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits)
     : gateway_(gateway)
     , listenHost_(std::move(listenHost))
-    , port_(portOf(listeningSocket))
+    , port_(boundAddress(listeningSocket.get()).port())
     , limits_(limits)
     , workers_(limits.lookupsAtOnce)
 {
@@ -99,10 +101,10 @@ HttpSide::HttpSide(WhoisGateway& gateway, std::string listenHost, int listeningS
         static_cast<HttpSide*>(self)->noteConnection(connection, code == MHD_CONNECTION_NOTIFY_STARTED);
     };
     // Set once on the listening socket: every accepted connection inherits it.
-    setsockopt(listeningSocket, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    setsockopt(listeningSocket.get(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     daemon_ = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME, 0, nullptr,
                                nullptr, +onRequest, this,                                           //
-                               MHD_OPTION_LISTEN_SOCKET, listeningSocket,                          //
+                               MHD_OPTION_LISTEN_SOCKET, listeningSocket.get(),                    //
                                MHD_OPTION_CONNECTION_LIMIT, limits.connections,                    //
                                MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,               //
                                MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::chrono::ceil<std::chrono::seconds>(limits.requestDeadline).count()),
@@ -111,6 +113,7 @@ HttpSide::HttpSide(WhoisGateway& gateway, std::string listenHost, int listeningS
                                MHD_OPTION_END);
     if (!daemon_)
         throw std::runtime_error("cannot serve HTTP on the listening socket");
+    listeningSocket.release(); // the daemon closes it when it stops
     sweeper_ = std::thread([this] { closeSlowRequests(); });
 }
 

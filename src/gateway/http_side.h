@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lookup_workers.h"
+#include "system/unique_fd.h"
 #include "whois_gateway.h"
 
 #include <atomic>
@@ -38,7 +39,7 @@ class HttpSide {
 public:
     // Serves at once on `listeningSocket` (bound to `listenHost`, which
     // requests must name in their Host header), until destroyed.
-    HttpSide(WhoisGateway& gateway, std::string listenHost, int listeningSocket, HttpLimits limits = {});
+    HttpSide(WhoisGateway& gateway, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits = {});
     // Lets running lookups finish and answer, then stops.
     ~HttpSide();
     HttpSide(const HttpSide&) = delete;

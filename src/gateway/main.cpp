@@ -3,7 +3,7 @@
 #include "http_side.h"
 #include "listening_socket.h"
 #include "process_limits.h"
-#include "system/ip_literal.h"
+#include "system/socket_address.h"
 #include "whois_gateway.h"
 
 #include <cstdlib>
@@ -21,19 +21,20 @@
 
 namespace {
 
+using namespace setezor;
 using namespace setezor::gateway;
 
 // The gateway leaves when unused this long.
 constexpr auto idleExit = std::chrono::minutes(10);
 
 // The socket the service manager listens on for us, if it started us.
-int activatedSocket()
+UniqueFd activatedSocket()
 {
     const char* pid = std::getenv("LISTEN_PID");
     const char* fds = std::getenv("LISTEN_FDS");
     if (!pid || !fds || std::stol(pid) != getpid() || std::strcmp(fds, "1") != 0)
-        return -1;
-    return 3;
+        return UniqueFd();
+    return UniqueFd(3);
 }
 
 const std::string usage = std::string("usage: setezor-gateway [--listen ADDRESS:PORT]\n"
@@ -41,13 +42,13 @@ const std::string usage = std::string("usage: setezor-gateway [--listen ADDRESS:
                                        "Answers setezor's two forms from the registries, on loopback (default ")
     + setezor::settings::gatewayAddress + "). See setezor-gateway(8).";
 
-ListenAddress listenAddressOf(int argc, char* argv[])
+LoopbackAddress listenAddressOf(int argc, char* argv[])
 {
-    ListenAddress listen = parseListenAddress(setezor::settings::gatewayAddress);
+    LoopbackAddress listen = parseLoopbackAddress(setezor::settings::gatewayAddress);
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--listen" && i + 1 < argc)
-            listen = parseListenAddress(argv[++i]);
+            listen = parseLoopbackAddress(argv[++i]);
         else
             throw std::invalid_argument(usage);
     }
@@ -75,14 +76,16 @@ int main(int argc, char* argv[])
         return 0;
     try {
         setUpGatewayProcess();
-        const ListenAddress listen = listenAddressOf(argc, argv);
+        const LoopbackAddress listen = listenAddressOf(argc, argv);
         RdapSetup rdap;
         rdap.directory.cacheDirectory = gatewayCacheDirectory();
         WhoisGateway gateway(onPort43, {}, std::move(rdap));
-        const int activated = activatedSocket();
-        const int socket = activated != -1 ? activated : listeningSocket(listen.host, listen.port);
-        HttpSide server(gateway, activated != -1 ? loopbackHostOf(socket) : listen.host, socket);
-        if (activated == -1) {
+        UniqueFd activated = activatedSocket();
+        const bool byServiceManager = activated.valid();
+        UniqueFd socket = byServiceManager ? std::move(activated) : listeningSocket(listen.host, listen.port);
+        const std::string host = byServiceManager ? loopbackHostOf(socket.get()) : listen.host;
+        HttpSide server(gateway, host, std::move(socket));
+        if (!byServiceManager) {
             std::cerr << "setezor-gateway: listening on " << setezor::bracketedHost(listen.host) << ":" << listen.port
                       << std::endl;
         }

@@ -2,7 +2,7 @@
 #include "rdap_client.h"
 
 #include "public_address.h"
-#include "system/ip_literal.h"
+#include "system/socket_address.h"
 
 #include <curl/curl.h>
 
@@ -53,10 +53,7 @@ std::size_t takeBody(char* data, std::size_t size, std::size_t count, void* cont
 
 bool isAllowedTestServer(const sockaddr& address, const RdapTestRoutes& routes)
 {
-    if (address.sa_family != AF_INET)
-        return false;
-    const auto& ip = reinterpret_cast<const sockaddr_in&>(address);
-    return ntohl(ip.sin_addr.s_addr) == INADDR_LOOPBACK && routes.allowedLoopbackPorts.contains(ntohs(ip.sin_port));
+    return isLoopback(address) && routes.allowedLoopbackPorts.contains(portOf(address));
 }
 
 // Every connection curl is about to open passes here, with the very address

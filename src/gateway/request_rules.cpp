@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "request_rules.h"
 
-#include "system/ip_literal.h"
+#include "system/socket_address.h"
 #include "text/ascii.h"
 
 #include <algorithm>

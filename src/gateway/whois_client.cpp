@@ -56,12 +56,12 @@ const addrinfo& reachableAddress(std::string_view serverName, const WhoisAddress
                        + " не опрошен: его имя указывает на адрес, не принадлежащий интернету");
 }
 
-int connectWithin(std::string_view serverName, const addrinfo& to, Clock::time_point deadline)
+UniqueFd connectWithin(std::string_view serverName, const addrinfo& to, Clock::time_point deadline)
 {
-    const int fd = socket(to.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd == -1)
+    UniqueFd socket(::socket(to.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!socket.valid())
         throw RegistryFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
-    UniqueFd owner(fd);
+    const int fd = socket.get();
     if (connect(fd, to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
         throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(errno));
     if (!waitFor(fd, POLLOUT, deadline))
@@ -71,7 +71,7 @@ int connectWithin(std::string_view serverName, const addrinfo& to, Clock::time_p
     getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
     if (error != 0)
         throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(error));
-    return owner.release();
+    return socket;
 }
 
 } // namespace
@@ -87,7 +87,7 @@ WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, s
     const auto start = Clock::now();
     const auto found = resolve(serverName, address);
     const addrinfo& to = reachableAddress(serverName, address, *found);
-    const UniqueFd connection(connectWithin(serverName, to, std::min(start + limits.connect, deadline)));
+    const UniqueFd connection = connectWithin(serverName, to, std::min(start + limits.connect, deadline));
     const auto end = std::min(start + limits.whole, deadline);
     const auto tooSlow = [&] {
         const auto seconds = std::chrono::round<std::chrono::seconds>(end - start).count();

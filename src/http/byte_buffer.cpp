@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "byte_buffer.h"
 
-#include <cerrno>
+#include "system/file_io.h"
+
 #include <new>
 #include <utility>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace setezor {
 
@@ -32,7 +32,7 @@ ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept
         release();
         heap_ = std::move(other.heap_);
         other.heap_.clear();
-        file_ = std::exchange(other.file_, -1);
+        file_ = std::move(other.file_);
         size_ = std::exchange(other.size_, 0);
         mapping_ = std::exchange(other.mapping_, nullptr);
         mappedSize_ = std::exchange(other.mappedSize_, 0);
@@ -49,9 +49,9 @@ void ByteBuffer::append(std::string_view bytes)
 {
     if (bytes.empty())
         return;
-    if (file_ < 0 && bytes.size() >= fileFrom - size_)
+    if (!file_.valid() && bytes.size() >= fileFrom - size_)
         moveToFile();
-    if (file_ < 0)
+    if (!file_.valid())
         heap_.append(bytes);
     else
         writeToFile(bytes);
@@ -60,13 +60,13 @@ void ByteBuffer::append(std::string_view bytes)
 
 std::string_view ByteBuffer::view() const
 {
-    if (file_ < 0)
+    if (!file_.valid())
         return heap_;
     if (mappedSize_ != size_) {
         unmap();
         // Every reader goes through the whole answer, so its pages are
         // mapped at once rather than one fault at a time.
-        void* mapping = mmap(nullptr, size_, PROT_READ, MAP_SHARED | MAP_POPULATE, file_, 0);
+        void* mapping = mmap(nullptr, size_, PROT_READ, MAP_SHARED | MAP_POPULATE, file_.get(), 0);
         if (mapping == MAP_FAILED)
             throw std::bad_alloc();
         mapping_ = static_cast<const char*>(mapping);
@@ -77,8 +77,8 @@ std::string_view ByteBuffer::view() const
 
 void ByteBuffer::moveToFile()
 {
-    file_ = memfd_create("setezor-answer", MFD_CLOEXEC);
-    if (file_ < 0)
+    file_ = UniqueFd(memfd_create("setezor-answer", MFD_CLOEXEC));
+    if (!file_.valid())
         throw std::bad_alloc();
     writeToFile(heap_);
     std::string().swap(heap_);
@@ -87,14 +87,8 @@ void ByteBuffer::moveToFile()
 void ByteBuffer::writeToFile(std::string_view bytes)
 {
     unmap();
-    while (!bytes.empty()) {
-        const ssize_t written = write(file_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw std::bad_alloc();
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (writeAll(file_.get(), bytes) != 0)
+        throw std::bad_alloc();
 }
 
 void ByteBuffer::unmap() const
@@ -108,9 +102,7 @@ void ByteBuffer::unmap() const
 void ByteBuffer::release()
 {
     unmap();
-    if (file_ >= 0)
-        close(file_);
-    file_ = -1;
+    file_ = UniqueFd();
     size_ = 0;
     heap_.clear();
 }

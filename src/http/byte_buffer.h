@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "system/unique_fd.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,7 +36,7 @@ private:
     void release();
 
     std::string heap_;
-    int file_ = -1;
+    UniqueFd file_;
     std::size_t size_ = 0;
     mutable const char* mapping_ = nullptr;
     mutable std::size_t mappedSize_ = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "detached_start.h"
 
+#include "system/unique_fd.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -69,26 +71,23 @@ pid_t startDetached(const std::string& whatItIs, const std::filesystem::path& pr
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0)
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
         throw cannotStart(whatItIs, program, errno);
+    UniqueFd reportReader(ends[0]);
+    UniqueFd reportWriter(ends[1]);
     const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        becomeDetached(program.c_str(), argv.data(), report[1]);
-    }
-    close(report[1]);
-    if (child == -1) {
-        const int error = errno;
-        close(report[0]);
-        throw cannotStart(whatItIs, program, error);
-    }
+    const int forkError = errno;
+    if (child == 0)
+        becomeDetached(program.c_str(), argv.data(), reportWriter.get());
+    reportWriter = UniqueFd(); // the reader sees the end once the grandchild execs or leaves
+    if (child == -1)
+        throw cannotStart(whatItIs, program, forkError);
     waitpid(child, nullptr, 0);
     Report told;
     Report failed;
-    const ssize_t first = read(report[0], &told, sizeof told);
-    const ssize_t second = read(report[0], &failed, sizeof failed);
-    close(report[0]);
+    const ssize_t first = read(reportReader.get(), &told, sizeof told);
+    const ssize_t second = read(reportReader.get(), &failed, sizeof failed);
     if (first != sizeof told)
         throw cannotStart(whatItIs, program, EAGAIN);
     if (second == sizeof failed)

@@ -95,14 +95,6 @@ Reaching reachingListeners(const SocketAddress& address)
     return {{wildcard, exact}, {wildcard, mapped}};
 }
 
-std::uint16_t portOf(const SocketAddress& address)
-{
-    const in_port_t port = address.family() == AF_INET
-        ? reinterpret_cast<const sockaddr_in&>(address.storage).sin_port
-        : reinterpret_cast<const sockaddr_in6&>(address.storage).sin6_port;
-    return ntohs(port);
-}
-
 void addOwners(std::string_view table, const std::vector<RawAddress>& reaching, std::uint16_t port,
                std::vector<uid_t>& owners)
 {
@@ -135,7 +127,7 @@ std::string tableText(const char* path)
 std::vector<uid_t> listenerOwnersIn(std::string_view tcpTable, std::string_view tcp6Table, const SocketAddress& address)
 {
     const Reaching reaching = reachingListeners(address);
-    const std::uint16_t port = portOf(address);
+    const std::uint16_t port = address.port();
     std::vector<uid_t> owners;
     addOwners(tcpTable, reaching.ipv4, port, owners);
     addOwners(tcp6Table, reaching.ipv6, port, owners);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "system/ip_literal.h"
+#include "system/socket_address.h"
 
 #include <string_view>
 #include <sys/types.h>

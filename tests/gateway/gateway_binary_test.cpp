@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/listening_socket.h"
+#include "system/socket_address.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
 
@@ -86,10 +87,10 @@ TEST(GatewayProgram, ListensWhereToldAndAnswersOnlyTheWindow)
 
 TEST(GatewayProgram, ServesTheSocketTheServiceManagerHandsOver)
 {
-    const int listening = gateway::listeningSocket("127.0.0.1", 0);
-    const std::uint16_t port = gateway::portOf(listening);
-    GatewayProgram gateway({}, listening);
-    close(listening);
+    UniqueFd listening = gateway::listeningSocket("127.0.0.1", 0);
+    const std::uint16_t port = boundAddress(listening.get()).port();
+    GatewayProgram gateway({}, listening.get());
+    listening = UniqueFd(); // the gateway's program holds it now
     EXPECT_EQ(statusWhenUp(port, "GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"), 404);
 }
 

@@ -273,23 +273,6 @@ TEST(PublicAddress, ServerNamesAreNamesNotNumbers)
         EXPECT_FALSE(isServerName(number)) << number;
 }
 
-TEST(ListenAddress, LoopbackOnly)
-{
-    const struct {
-        const char* text;
-        const char* host;
-        std::uint16_t port;
-    } accepted[] = {{"127.0.0.1:4380", "127.0.0.1", 4380}, {"127.0.0.2:1", "127.0.0.2", 1}, {"[::1]:4380", "::1", 4380}};
-    for (const auto& a : accepted) {
-        const ListenAddress listen = parseListenAddress(a.text);
-        EXPECT_EQ(listen.host, a.host);
-        EXPECT_EQ(listen.port, a.port);
-    }
-    for (const char* refused : {"0.0.0.0:4380", "[::]:4380", "192.0.2.1:4380", "10.0.0.1:4380", "[fe80::1]:4380",
-                                "localhost:4380", "127.0.0.1", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:43x", ":4380"})
-        EXPECT_THROW(parseListenAddress(refused), std::invalid_argument) << refused;
-}
-
 TEST(RequestRules, TheWindowsFormsOnly)
 {
     const auto head = [](std::string method, std::string path, std::vector<std::pair<std::string, std::string>> headers) {

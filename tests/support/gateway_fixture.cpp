@@ -4,6 +4,7 @@
 #include "loopback_server.h"
 
 #include "gateway/listening_socket.h"
+#include "system/socket_address.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,9 +24,9 @@ gateway::RdapSetup withoutRdap()
 RunningGateway::RunningGateway(gateway::WhoisLimits limits, gateway::HttpLimits httpLimits, gateway::RdapSetup rdap)
     : gateway_([this](std::string_view name) { return addressOf(name); }, limits, std::move(rdap))
 {
-    const int socket = gateway::listeningSocket("127.0.0.1", 0);
-    port_ = gateway::portOf(socket);
-    http_ = std::make_unique<gateway::HttpSide>(gateway_, "127.0.0.1", socket, httpLimits);
+    UniqueFd socket = gateway::listeningSocket("127.0.0.1", 0);
+    port_ = boundAddress(socket.get()).port();
+    http_ = std::make_unique<gateway::HttpSide>(gateway_, "127.0.0.1", std::move(socket), httpLimits);
 }
 
 void RunningGateway::route(const std::string& serverName, std::uint16_t port)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_sockets.h"
 
-#include "system/ip_literal.h"
+#include "system/socket_address.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>

@@ -2,13 +2,11 @@
 #include "http_exchange.h"
 
 #include "http/socket_error.h"
+#include "system/socket_address.h"
 
 #include <QHostInfo>
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,24 +19,6 @@ constexpr std::size_t sendPieceSize = 65536;
 constexpr std::size_t receivePieceSize = 65536;
 // Pieces read per wake-up before the event loop gets its turn again.
 constexpr int piecesPerWakeUp = 16;
-
-socklen_t toSocketAddress(const QHostAddress& host, std::uint16_t port, sockaddr_storage& out)
-{
-    out = {};
-    if (host.protocol() == QAbstractSocket::IPv4Protocol) {
-        auto& v4 = reinterpret_cast<sockaddr_in&>(out);
-        v4.sin_family = AF_INET;
-        v4.sin_port = htons(port);
-        v4.sin_addr.s_addr = htonl(host.toIPv4Address());
-        return sizeof(sockaddr_in);
-    }
-    auto& v6 = reinterpret_cast<sockaddr_in6&>(out);
-    v6.sin6_family = AF_INET6;
-    v6.sin6_port = htons(port);
-    const Q_IPV6ADDR bytes = host.toIPv6Address();
-    std::memcpy(&v6.sin6_addr, bytes.c, sizeof(bytes.c));
-    return sizeof(sockaddr_in6);
-}
 
 // The first IPv4 address, else the first address of any kind.
 std::optional<QHostAddress> preferredAddress(const QList<QHostAddress>& addresses)
@@ -83,8 +63,6 @@ HttpExchange::~HttpExchange()
     reader_.reset();
     writer_.reset();
     tls_.reset();
-    if (fd_ != -1)
-        close(fd_);
 }
 
 ResponseParser& HttpExchange::run(const FormAddress& to, std::string request)
@@ -126,18 +104,20 @@ void HttpExchange::resolve(const std::string& host, std::uint16_t port)
 
 void HttpExchange::connectTo(const QHostAddress& host, std::uint16_t port)
 {
-    sockaddr_storage address;
-    const socklen_t length = toSocketAddress(host, port, address);
-    fd_ = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd_ == -1) {
+    // A link-local scope is dropped: the form services are on the internet.
+    QHostAddress unscoped = host;
+    unscoped.setScopeId({});
+    const SocketAddress address = *ipSocketAddress(unscoped.toString().toStdString(), port);
+    socket_ = UniqueFd(socket(address.family(), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!socket_.valid()) {
         fail(socketErrorMessage(errno));
         return;
     }
-    if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), length) != 0 && errno != EINPROGRESS) {
+    if (::connect(socket_.get(), address.get(), address.size) != 0 && errno != EINPROGRESS) {
         failToConnect(errno);
         return;
     }
-    writer_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
+    writer_ = std::make_unique<QSocketNotifier>(socket_.get(), QSocketNotifier::Write);
     QObject::connect(writer_.get(), &QSocketNotifier::activated, &loop_, [this] { guarded([this] { onWritable(); }); });
 }
 
@@ -146,7 +126,7 @@ void HttpExchange::onWritable()
     if (!connected_) {
         int error = 0;
         socklen_t size = sizeof(error);
-        getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size);
+        getsockopt(socket_.get(), SOL_SOCKET, SO_ERROR, &error, &size);
         if (error != 0) {
             failToConnect(error);
             return;
@@ -158,12 +138,12 @@ void HttpExchange::onWritable()
         connected_ = true;
         connectTimer_.stop();
         idleTimer_.start(limits_.idle);
-        reader_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+        reader_ = std::make_unique<QSocketNotifier>(socket_.get(), QSocketNotifier::Read);
         QObject::connect(reader_.get(), &QSocketNotifier::activated, &loop_, [this] { guarded([this] { onReadable(); }); });
     }
     // One piece per wake-up, so the window gets its turn between pieces.
     const std::size_t piece = std::min(sendPieceSize, request_.size() - sent_);
-    const ssize_t n = send(fd_, request_.data() + sent_, piece, MSG_NOSIGNAL);
+    const ssize_t n = send(socket_.get(), request_.data() + sent_, piece, MSG_NOSIGNAL);
     if (n < 0) {
         if (errno != EAGAIN && errno != EINTR)
             fail(socketErrorMessage(errno));
@@ -178,7 +158,7 @@ void HttpExchange::onWritable()
 void HttpExchange::onReadable()
 {
     for (int piece = 0; piece < piecesPerWakeUp && !done_; ++piece) {
-        const ssize_t n = recv(fd_, receiveBuffer_.data(), receiveBuffer_.size(), 0);
+        const ssize_t n = recv(socket_.get(), receiveBuffer_.data(), receiveBuffer_.size(), 0);
         if (n > 0) {
             received(static_cast<std::size_t>(n));
         } else if (n == 0) {
@@ -205,11 +185,11 @@ void HttpExchange::startTls()
     }
     // The name checked against the certificate, and sent as the server name.
     tls_->setPeerVerifyName(QString::fromStdString(host_));
-    if (!tls_->setSocketDescriptor(fd_)) {
+    if (!tls_->setSocketDescriptor(socket_.get())) {
         fail(tls_->errorString().toStdString());
         return;
     }
-    fd_ = -1;
+    socket_.release(); // the TLS socket owns it now
 
     QObject::connect(tls_.get(), &QSslSocket::encrypted, &loop_, [this] {
         connectTimer_.stop();

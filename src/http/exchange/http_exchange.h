@@ -3,6 +3,7 @@
 
 #include "http/form_address.h"
 #include "http/response_parser.h"
+#include "system/unique_fd.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -73,7 +74,7 @@ private:
     QTimer idleTimer_;
     QTimer wholeTimer_;
     int hostLookupId_ = -1;
-    int fd_ = -1;
+    UniqueFd socket_;
     std::unique_ptr<QSocketNotifier> reader_;
     std::unique_ptr<QSocketNotifier> writer_;
     std::unique_ptr<QSslSocket> tls_; // owns the socket once TLS starts
