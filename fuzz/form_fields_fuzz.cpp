@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/form_fields.h"
+#include "forms/urlencoded.h"
 #include "text/code_pages.h"
 
 #include <cstdint>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     try {
-        for (const auto& [name, value] : setezor::gateway::decodeFormFields(body))
+        for (const auto& [name, value] : setezor::decodeFormFields(body))
             if (!setezor::isValidUtf8(name) || !setezor::isValidUtf8(value))
                 std::abort();
     } catch (const std::invalid_argument&) {

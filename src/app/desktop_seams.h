@@ -6,7 +6,7 @@
 #include "http/exchange/form_poster.h"
 #include "links/desktop_open.h"
 #include "links/link_targets.h"
-#include "lookup/lookup_commands.h"
+#include "lookup/form_requests.h"
 #include "lookup/scratch_files.h"
 #include "system/local_address.h"
 

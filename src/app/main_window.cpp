@@ -2,8 +2,9 @@
 #include "main_window.h"
 
 #include "app/window_look.h"
+#include "forms/offered_extensions.h"
 #include "app/error_text.h"
-#include "lookup/lookup_commands.h"
+#include "lookup/form_requests.h"
 #include "lookup/pre_block.h"
 #include "ui_main_window.h"
 
@@ -91,6 +92,8 @@ void MainWindow::applyDesign()
     // The extension stays exactly as typed, letter case too: no completion
     // while typing, and Enter does not swap the text for a list item that
     // matches it regardless of case. The list still opens with its items.
+    for (const std::string_view extension : offeredExtensions)
+        ui->extensionBox->addItem(QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size())));
     ui->extensionBox->setCompleter(nullptr);
     ui->extensionBox->setDuplicatesEnabled(true);
     ui->extensionBox->setInsertPolicy(QComboBox::NoInsert);

@@ -4,7 +4,6 @@
 #include "system/socket_address.h"
 
 #include "answer_page.h"
-#include "form_fields.h"
 #include "listening_socket.h"
 #include "process_limits.h"
 #include "request_rules.h"
@@ -74,7 +73,7 @@ MHD_Result collectHeader(void* head, MHD_ValueKind, const char* key, const char*
 
 // One request: the form it posts, its body as it arrives, and its page once looked up.
 struct HttpSide::Exchange {
-    Form form = Form::IpLookup;
+    LookupForm form = LookupForm::IpLookup;
     std::string body;
     bool tooLarge = false;
     bool submitted = false;
@@ -165,7 +164,7 @@ int HttpSide::begin(MHD_Connection* connection, const char* url, const char* met
         return queuePage(connection, refusal->status, messagePage(refusal->message), limits_.sendStall);
     }
     auto* exchange = new Exchange;
-    exchange->form = std::get<Form>(form);
+    exchange->form = std::get<LookupForm>(form);
     *exchangeSlot = exchange;
     return MHD_YES;
 }
@@ -185,11 +184,10 @@ void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
 LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
 {
     try {
-        auto fields = decodeFormFields(exchange.body);
-        if (exchange.form == Form::IpLookup)
-            exchange.page = co_await gateway_.ipLookup(std::move(fields));
+        if (exchange.form == LookupForm::IpLookup)
+            exchange.page = co_await gateway_.ipLookup(ipLookupFormOf(exchange.body));
         else
-            exchange.page = co_await gateway_.domainCheck(std::move(fields));
+            exchange.page = co_await gateway_.domainCheck(domainCheckFormOf(exchange.body));
     } catch (const std::invalid_argument& error) {
         exchange.page = {400, messagePage(error.what())};
     } catch (const RegistryFailure& failure) {

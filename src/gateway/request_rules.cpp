@@ -62,17 +62,13 @@ bool tooLong(const RequestHead& head)
 
 } // namespace
 
-std::variant<Form, Refusal> formOf(const RequestHead& head, std::string_view listenHost)
+std::variant<LookupForm, Refusal> formOf(const RequestHead& head, std::string_view listenHost)
 {
     const auto hosts = valuesOf(head, "Host");
     if (hosts.size() != 1 || !namesUs(hosts.front(), listenHost, head.port) || fromABrowser(head))
         return notForUs;
-    std::optional<Form> form;
-    if (head.path == "/nic/whois/whois.cgi")
-        form = Form::IpLookup;
-    else if (head.path == "/tools/whois/check.php")
-        form = Form::DomainCheck;
-    else
+    const std::optional<LookupForm> form = formAt(head.path);
+    if (!form)
         return Refusal{404, "Такой страницы у шлюза нет."};
     if (head.method != "POST")
         return Refusal{405, "Форма отправляется методом POST."};

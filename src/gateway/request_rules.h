@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "forms/lookup_forms.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -23,8 +25,6 @@ struct RequestHead {
     std::uint16_t port = 0;                                    // where it came in
 };
 
-enum class Form { IpLookup, DomainCheck };
-
 struct Refusal {
     int status;
     std::string message;
@@ -35,6 +35,6 @@ struct Refusal {
 // (`listenHost`, "127.0.0.1" or "::1") as its one Host, with or without the
 // port; anything a browser adds to a request from a web page (Origin,
 // Referer, Sec-Fetch-*) or a body other than a urlencoded form refuses it.
-std::variant<Form, Refusal> formOf(const RequestHead& head, std::string_view listenHost);
+std::variant<LookupForm, Refusal> formOf(const RequestHead& head, std::string_view listenHost);
 
 } // namespace setezor::gateway

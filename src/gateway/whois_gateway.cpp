@@ -22,14 +22,6 @@ constexpr int maxReferrals = 3;
 // Extensions learned from IANA, kept while the gateway runs.
 constexpr std::size_t maxLearnedServers = 256;
 
-const std::string& field(const std::map<std::string, std::string>& fields, const std::string& name)
-{
-    const auto found = fields.find(name);
-    if (found == fields.end())
-        throw std::invalid_argument("В форме нет поля «" + name + "»");
-    return found->second;
-}
-
 // What goes into a query line: one line of text, nothing that could start another.
 std::string subjectOf(const std::string& text)
 {
@@ -110,10 +102,10 @@ Lookup<std::optional<std::string>> WhoisGateway::ask(std::string serverName, std
     co_return answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry);
 }
 
-Lookup<Page> WhoisGateway::ipLookup(std::map<std::string, std::string> fields)
+Lookup<Page> WhoisGateway::ipLookup(IpLookupForm form)
 {
-    std::string serverName = toAsciiLower(trimSpaces(field(fields, "Host")));
-    const std::string subject = subjectOf(field(fields, "Whois"));
+    std::string serverName = toAsciiLower(trimSpaces(form.host));
+    const std::string subject = subjectOf(form.whois);
     if (!findWhoisServer(serverName))
         co_return Page{403, messagePage("Сервер whois «" + serverName + "» не разрешён: шлюз спрашивает только "
                                  "региональные регистратуры, IANA и регистратуры доменных зон.")};
@@ -184,15 +176,16 @@ Lookup<std::string> WhoisGateway::extensionServer(std::string extension, Run& ru
     co_return *named;
 }
 
-Lookup<Page> WhoisGateway::domainCheck(std::map<std::string, std::string> fields)
+Lookup<Page> WhoisGateway::domainCheck(DomainCheckForm form)
 {
-    const std::string name = asciiDomainName(field(fields, "domain"));
-    const std::string extension = asciiDomainName(field(fields, "ext"));
+    const std::string name = asciiDomainName(form.domain);
+    const std::string extension = asciiDomainName(form.ext);
+    const std::string typedExtension(trimSpaces(form.ext));
     const CheckedName checked{
         .domain = name + "." + extension,
         .extension = extension,
-        .typedExtension = std::string(trimSpaces(field(fields, "ext"))),
-        .shown = std::string(trimSpaces(field(fields, "domain"))) + "." + std::string(trimSpaces(field(fields, "ext"))),
+        .typedExtension = typedExtension,
+        .shown = std::string(trimSpaces(form.domain)) + "." + typedExtension,
     };
     Run run = startRun();
     const auto service = rdapDirectory_.serviceFor(checked.domain);

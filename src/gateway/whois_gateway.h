@@ -2,6 +2,7 @@
 #pragma once
 
 #include "answer_page.h"
+#include "forms/lookup_forms.h"
 #include "lookup_task.h"
 #include "rdap_client.h"
 #include "rdap_directory.h"
@@ -34,10 +35,9 @@ class WhoisGateway {
 public:
     explicit WhoisGateway(WhoisDirectory directory = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
 
-    // Fields "Host" (a whois server of the table) and "Whois" (what to ask about).
-    Lookup<Page> ipLookup(std::map<std::string, std::string> fields);
-    // Fields "domain" and "ext".
-    Lookup<Page> domainCheck(std::map<std::string, std::string> fields);
+    // The form's whois server must be one of the table's.
+    Lookup<Page> ipLookup(IpLookupForm form);
+    Lookup<Page> domainCheck(DomainCheckForm form);
 
 private:
     // One lookup's shares of time and answer room, and its note lines.

@@ -132,14 +132,6 @@ const WhoisServer* serverForExtension(std::string_view asciiExtension)
     return nullptr;
 }
 
-std::vector<std::string> tableExtensions()
-{
-    std::vector<std::string> known;
-    for (const auto& [extension, server] : extensions)
-        known.emplace_back(extension);
-    return known;
-}
-
 std::string whoisQuery(const WhoisServer& server, std::string_view subject)
 {
     std::string query(server.queryFormat);

@@ -36,8 +36,6 @@ const WhoisServer* findWhoisServer(std::string_view name);
 
 // The registry of an extension ("ru", "co.uk", "xn--p1ai"), when the table has it.
 const WhoisServer* serverForExtension(std::string_view asciiExtension);
-// The extensions the table has a registry for: the window's, and .рф.
-std::vector<std::string> tableExtensions();
 
 // The query line for `subject` as `server` expects it, CR LF included.
 std::string whoisQuery(const WhoisServer& server, std::string_view subject);

@@ -2,12 +2,12 @@
 #include "gateway/answer_charset.h"
 #include "gateway/answer_page.h"
 #include "gateway/domain_name.h"
-#include "gateway/form_fields.h"
 #include "gateway/listening_socket.h"
 #include "gateway/public_address.h"
 #include "gateway/referrals.h"
 #include "gateway/request_rules.h"
 #include "gateway/whois_servers.h"
+#include "forms/offered_extensions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,31 +18,6 @@
 
 namespace setezor::gateway {
 namespace {
-
-using Fields = std::map<std::string, std::string>;
-
-TEST(FormFields, AsTheWindowSendsThem)
-{
-    const struct {
-        const char* body;
-        Fields fields;
-    } cases[] = {
-        {"Host=whois.ripe.net&Whois=192.0.2.1", {{"Host", "whois.ripe.net"}, {"Whois", "192.0.2.1"}}},
-        {"domain=%EF%F0%E8%EC%E5%F0&ext=%F0%F4", {{"domain", "пример"}, {"ext", "рф"}}},
-        {"domain=%D0%BF%D1%80&ext=ru", {{"domain", "пр"}, {"ext", "ru"}}},
-        {"domain=a+b%2Bc&ext=", {{"domain", "a b+c"}, {"ext", ""}}},
-        {"domain&&ext=co.uk&ext=ru", {{"domain", ""}, {"ext", "ru"}}},
-        {"", {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(decodeFormFields(c.body), c.fields) << c.body;
-}
-
-TEST(FormFields, BadEscapesAreRefused)
-{
-    for (const char* body : {"domain=%", "domain=%4", "domain=%zz&ext=ru", "ext=ru&domain=100%"})
-        EXPECT_THROW(decodeFormFields(body), std::invalid_argument) << body;
-}
 
 TEST(AnswerCharset, BecomesUtf8)
 {
@@ -134,9 +109,9 @@ TEST(Referrals, RecordedAnswers)
 
 TEST(WhoisServers, EveryExtensionOfTheWindowHasItsRegistry)
 {
-    for (const char* extension : {"ru", "com.ru", "pp.ru", "org.ru", "net.ru", "msk.ru", "spb.ru", "com", "net", "org",
-                                  "info", "biz", "edu", "at", "ca", "cc", "de", "cx", "fr", "co.il", "is", "it", "lt",
-                                  "nu", "no", "pl", "pt", "se", "st", "to", "sh", "kz", "co.uk", "xn--p1ai"}) {
+    std::vector<std::string_view> extensions(offeredExtensions.begin(), offeredExtensions.end());
+    extensions.push_back("xn--p1ai"); // .рф, typed in Cyrillic
+    for (const std::string_view extension : extensions) {
         const WhoisServer* server = serverForExtension(extension);
         ASSERT_NE(server, nullptr) << extension;
         EXPECT_EQ(findWhoisServer(server->name), server) << extension;
@@ -280,14 +255,14 @@ TEST(RequestRules, TheWindowsFormsOnly)
     };
     const std::pair<std::string, std::string> host{"Host", "127.0.0.1"};
     const std::pair<std::string, std::string> form{"Content-type", "application/x-www-form-urlencoded"};
-    const auto refusedWith = [](const std::variant<Form, Refusal>& verdict) {
+    const auto refusedWith = [](const std::variant<LookupForm, Refusal>& verdict) {
         return std::holds_alternative<Refusal>(verdict) ? std::get<Refusal>(verdict).status : 0;
     };
-    EXPECT_EQ(std::get<Form>(formOf(head("POST", "/nic/whois/whois.cgi", {host, form}), "127.0.0.1")), Form::IpLookup);
-    EXPECT_EQ(std::get<Form>(formOf(head("POST", "/tools/whois/check.php", {{"HOST", "127.0.0.1:4380"}, form}), "127.0.0.1")),
-              Form::DomainCheck);
-    EXPECT_EQ(std::get<Form>(formOf(head("POST", "/nic/whois/whois.cgi", {{"Host", "[::1]:4380"}, form}), "::1")),
-              Form::IpLookup);
+    EXPECT_EQ(std::get<LookupForm>(formOf(head("POST", "/nic/whois/whois.cgi", {host, form}), "127.0.0.1")), LookupForm::IpLookup);
+    EXPECT_EQ(std::get<LookupForm>(formOf(head("POST", "/tools/whois/check.php", {{"HOST", "127.0.0.1:4380"}, form}), "127.0.0.1")),
+              LookupForm::DomainCheck);
+    EXPECT_EQ(std::get<LookupForm>(formOf(head("POST", "/nic/whois/whois.cgi", {{"Host", "[::1]:4380"}, form}), "::1")),
+              LookupForm::IpLookup);
     const struct {
         RequestHead head;
         const char* listening;

@@ -4,7 +4,7 @@
 #include "gateway/rdap_directory.h"
 #include "gateway/rdap_json.h"
 #include "gateway/rdap_reader.h"
-#include "gateway/whois_servers.h"
+#include "forms/offered_extensions.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -107,9 +107,9 @@ TEST(RdapBootstrap, WindowsExtensionsOverRdapAreThoseTheReadmeNames)
 {
     const RdapBootstrap shipped = parseRdapBootstrap(shippedRdapBootstrap());
     std::set<std::string> overRdap;
-    for (const std::string& extension : tableExtensions())
-        if (shipped.serviceFor("example." + extension))
-            overRdap.insert(extension);
+    for (const std::string_view extension : offeredExtensions)
+        if (shipped.serviceFor("example." + std::string(extension)))
+            overRdap.insert(std::string(extension));
     EXPECT_EQ(overRdap, (std::set<std::string>{"biz", "ca", "cc", "co.uk", "com", "fr", "info", "is", "net", "no", "org"}));
 }
 

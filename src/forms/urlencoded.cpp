@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form_fields.h"
+#include "urlencoded.h"
 
 #include "text/code_pages.h"
 
 #include <stdexcept>
 
-namespace setezor::gateway {
+namespace setezor {
 
 namespace {
+
+bool isUnreserved(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+        || c == '*' || c == '-' || c == '.' || c == '_';
+}
 
 int hexValue(char c)
 {
@@ -43,6 +49,25 @@ std::string percentDecoded(std::string_view text)
 
 } // namespace
 
+std::string encodeFormValue(std::string_view typedText)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : utf8ToCp1251(typedText)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isUnreserved(c)) {
+            encoded += c;
+        } else if (c == ' ') {
+            encoded += '+';
+        } else {
+            encoded += '%';
+            encoded += hex[byte >> 4];
+            encoded += hex[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
 std::map<std::string, std::string> decodeFormFields(std::string_view body)
 {
     std::map<std::string, std::string> fields;
@@ -60,4 +85,4 @@ std::map<std::string, std::string> decodeFormFields(std::string_view body)
     return fields;
 }
 
-} // namespace setezor::gateway
+} // namespace setezor

@@ -5,7 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace setezor::gateway {
+namespace setezor {
+
+// application/x-www-form-urlencoded value of typed text (UTF-8), sent as
+// Windows-1251: what the window puts in a form.
+std::string encodeFormValue(std::string_view typedText);
 
 // The fields of an application/x-www-form-urlencoded body as the window sends
 // it: "+" is a space, "%XX" a byte, and the values are Windows-1251 (UTF-8 is
@@ -14,4 +18,4 @@ namespace setezor::gateway {
 // malformed escape.
 std::map<std::string, std::string> decodeFormFields(std::string_view body);
 
-} // namespace setezor::gateway
+} // namespace setezor

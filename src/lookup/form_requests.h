@@ -6,9 +6,6 @@
 
 namespace setezor {
 
-// application/x-www-form-urlencoded value of typed text (UTF-8), sent as Windows-1251.
-std::string encodeFormValue(std::string_view typedText);
-
 // Where the two lookups send their forms.
 struct LookupServices {
     std::string ipService;     // scheme and host of the IP information service
@@ -18,7 +15,7 @@ struct LookupServices {
 
 LookupServices builtInServices();
 
-// The two lookups run the same steps; this is all they differ in.
+// A form to post: the two lookups run the same steps, and this is all they differ in.
 struct FormRequest {
     std::string formBody;
     std::string formAddress;
