@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/http_side.h"
-#include "gateway/listening_socket.h"
+#include "gateway/serving/http_side.h"
+#include "gateway/serving/listening_socket.h"
 #include "system/socket_address.h"
 #include "gateway/process_limits.h"
-#include "gateway/rdap_bootstrap.h"
-#include "gateway/whois_gateway.h"
+#include "gateway/rdap/rdap_bootstrap.h"
+#include "gateway/registry_lookups.h"
 
 #include <iostream>
 #include <map>
@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
         }
         ports[route.substr(0, route.find('='))] = static_cast<std::uint16_t>(std::stoi(route.substr(route.find('=') + 1)));
     }
-    setezor::gateway::WhoisGateway gateway(
+    setezor::gateway::RegistryLookups gateway(
         [&](std::string_view name) {
             const auto found = ports.find(name);
             return setezor::gateway::WhoisAddress{"127.0.0.1", found == ports.end() ? anyPort : found->second, true};

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/answer_page.h"
-#include "gateway/rdap_answer.h"
+#include "gateway/page/answer_page.h"
+#include "gateway/rdap/rdap_answer.h"
 #include "text/code_pages.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "domain_name.h"
+#include "gateway/domain_name.h"
 
 #include "text/ascii.h"
 

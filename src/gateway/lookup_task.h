@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup_workers.h"
+#include "gateway/lookup_workers.h"
 
 #include <chrono>
 #include <coroutine>

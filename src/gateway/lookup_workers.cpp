@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup_workers.h"
+#include "gateway/lookup_workers.h"
 
 namespace setezor::gateway {
 
@@ -39,7 +39,7 @@ void LookupWorkers::submitAt(std::chrono::steady_clock::time_point time, std::fu
     wake_.notify_all();
 }
 
-std::size_t LookupWorkers::busy() const
+std::size_t LookupWorkers::unfinishedLookups() const
 {
     const std::lock_guard lock(mutex_);
     return queue_.size() + timed_.size() + running_;

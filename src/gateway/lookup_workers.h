@@ -28,7 +28,7 @@ public:
     // Runs `resumption` once `time` has come; no worker waits for it meanwhile.
     void submitAt(std::chrono::steady_clock::time_point time, std::function<void()> resumption);
     // Lookups queued, waiting for a time, or running.
-    std::size_t busy() const;
+    std::size_t unfinishedLookups() const;
 
 private:
     void work();

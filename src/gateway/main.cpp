@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "build_settings.h"
-#include "http_side.h"
-#include "listening_socket.h"
-#include "process_limits.h"
+#include "gateway/serving/http_side.h"
+#include "gateway/serving/listening_socket.h"
+#include "gateway/process_limits.h"
 #include "system/socket_address.h"
-#include "whois_gateway.h"
+#include "gateway/registry_lookups.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -79,12 +79,12 @@ int main(int argc, char* argv[])
         const LoopbackAddress listen = listenAddressOf(argc, argv);
         RdapSetup rdap;
         rdap.directory.cacheDirectory = gatewayCacheDirectory();
-        WhoisGateway gateway(onPort43, {}, std::move(rdap));
+        RegistryLookups lookups(onPort43, {}, std::move(rdap));
         UniqueFd activated = activatedSocket();
         const bool byServiceManager = activated.valid();
         UniqueFd socket = byServiceManager ? std::move(activated) : listeningSocket(listen.host, listen.port);
         const std::string host = byServiceManager ? loopbackHostOf(socket.get()) : listen.host;
-        HttpSide server(gateway, host, std::move(socket));
+        HttpSide server(lookups, host, std::move(socket));
         if (!byServiceManager) {
             std::cerr << "setezor-gateway: listening on " << setezor::bracketedHost(listen.host) << ":" << listen.port
                       << std::endl;

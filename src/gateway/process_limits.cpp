@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "process_limits.h"
+#include "gateway/process_limits.h"
 
 #include <malloc.h>
 #include <sys/resource.h>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/answer_charset.h"
-#include "gateway/answer_page.h"
+#include "gateway/whois/answer_charset.h"
+#include "gateway/page/answer_page.h"
 #include "gateway/domain_name.h"
-#include "gateway/listening_socket.h"
+#include "gateway/serving/listening_socket.h"
 #include "gateway/public_address.h"
-#include "gateway/referrals.h"
-#include "gateway/request_rules.h"
-#include "gateway/whois_servers.h"
+#include "gateway/whois/referrals.h"
+#include "gateway/serving/request_rules.h"
+#include "gateway/whois/whois_servers.h"
 #include "forms/offered_extensions.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/rdap_answer.h"
-#include "gateway/rdap_bootstrap.h"
-#include "gateway/rdap_directory.h"
-#include "gateway/rdap_json.h"
-#include "gateway/rdap_reader.h"
+#include "gateway/rdap/rdap_answer.h"
+#include "gateway/rdap/rdap_bootstrap.h"
+#include "gateway/rdap/rdap_directory.h"
+#include "gateway/rdap/rdap_json.h"
+#include "gateway/rdap/rdap_reader.h"
 #include "forms/offered_extensions.h"
 #include "support/temp_dir.h"
 

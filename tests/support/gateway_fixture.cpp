@@ -3,7 +3,7 @@
 
 #include "loopback_server.h"
 
-#include "gateway/listening_socket.h"
+#include "gateway/serving/listening_socket.h"
 #include "system/socket_address.h"
 
 #include <arpa/inet.h>

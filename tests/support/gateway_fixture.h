@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gateway/http_side.h"
-#include "gateway/whois_gateway.h"
+#include "gateway/serving/http_side.h"
+#include "gateway/registry_lookups.h"
 
 #include <cstdint>
 #include <map>
@@ -35,7 +35,7 @@ private:
 
     std::mutex mutex_;
     std::map<std::string, std::uint16_t> routes_;
-    gateway::WhoisGateway gateway_;
+    gateway::RegistryLookups gateway_;
     std::uint16_t port_ = 0;
     std::unique_ptr<gateway::HttpSide> http_;
 };

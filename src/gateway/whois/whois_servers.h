@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "answer_charset.h"
+#include "gateway/whois/answer_charset.h"
 
 #include <string>
 #include <string_view>

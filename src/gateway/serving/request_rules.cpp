@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "request_rules.h"
+#include "gateway/serving/request_rules.h"
 
 #include "system/socket_address.h"
 #include "text/ascii.h"

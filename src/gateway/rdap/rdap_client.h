@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "whois_client.h"
+#include "gateway/registry_call.h"
 
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace setezor::gateway {
 
-// How an RDAP service is asked: over HTTPS only, certificates checked
-// against the system's store, on port 443 and at public addresses only.
+// No RDAP service can hold a lookup or the gateway's memory for long.
 struct RdapLimits {
     std::chrono::milliseconds connect{10'000};
     std::chrono::milliseconds whole{30'000}; // an answer, its redirects included
@@ -41,8 +41,10 @@ class RdapUnreachable : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// GETs `url` (application/rdap+json), following at most maxRedirects
-// redirects, each checked like the first URL; done by `deadline` at the latest.
+// GETs `url` (application/rdap+json) over HTTPS only, certificates checked
+// against the system's store, on port 443 and at public addresses only;
+// follows at most maxRedirects redirects, each checked like the first URL;
+// done by `deadline` at the latest.
 RdapReply fetchRdap(const std::string& url, const RdapLimits& limits, const RdapTestRoutes& routes,
                     Clock::time_point deadline);
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cache_file.h"
+#include "gateway/rdap/cache_file.h"
 
 #include "system/file_io.h"
 #include "system/private_directory.h"

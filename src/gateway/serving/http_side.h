@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup_workers.h"
+#include "gateway/lookup_workers.h"
 #include "system/unique_fd.h"
-#include "whois_gateway.h"
+#include "gateway/registry_lookups.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,7 +39,7 @@ class HttpSide {
 public:
     // Serves at once on `listeningSocket` (bound to `listenHost`, which
     // requests must name in their Host header), until destroyed.
-    HttpSide(WhoisGateway& gateway, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits = {});
+    HttpSide(RegistryLookups& lookups, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits = {});
     // Lets running lookups finish and answer, then stops.
     ~HttpSide();
     HttpSide(const HttpSide&) = delete;
@@ -47,7 +47,7 @@ public:
 
     // When the last request came in, and whether lookups are under way, for an idle exit.
     std::chrono::steady_clock::time_point lastRequest() const { return lastRequest_.load(); }
-    bool lookingUp() const { return workers_.busy() != 0; }
+    bool lookingUp() const { return workers_.unfinishedLookups() != 0; }
 
     struct Exchange;
 
@@ -68,7 +68,7 @@ private:
     void markRead(MHD_Connection* connection);
     void closeSlowRequests();
 
-    WhoisGateway& gateway_;
+    RegistryLookups& lookups_;
     std::string listenHost_;
     std::uint16_t port_;
     HttpLimits limits_;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "rdap_bootstrap.h"
-#include "rdap_client.h"
+#include "gateway/rdap/rdap_bootstrap.h"
+#include "gateway/rdap/rdap_client.h"
 
 #include <chrono>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rdap_bootstrap.h"
+#include "gateway/rdap/rdap_bootstrap.h"
 
-#include "rdap_json.h"
+#include "gateway/rdap/rdap_json.h"
 #include "text/ascii.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "answer_charset.h"
+#include "gateway/whois/answer_charset.h"
 
 #include "text/code_pages.h"
 

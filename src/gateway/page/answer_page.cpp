@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "answer_page.h"
+#include "gateway/page/answer_page.h"
 
 #include "text/html_escape.h"
 #include "text/line_wrap.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rdap_answer.h"
+#include "gateway/rdap/rdap_answer.h"
 
-#include "rdap_reader.h"
+#include "gateway/rdap/rdap_reader.h"
 
 namespace setezor::gateway {
 

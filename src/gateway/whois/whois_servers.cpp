@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "whois_servers.h"
+#include "gateway/whois/whois_servers.h"
 
 #include "text/ascii.h"
 

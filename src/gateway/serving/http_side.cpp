@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "http_side.h"
+#include "gateway/serving/http_side.h"
 
 #include "system/socket_address.h"
 
-#include "answer_page.h"
-#include "listening_socket.h"
-#include "process_limits.h"
-#include "request_rules.h"
+#include "gateway/page/answer_page.h"
+#include "gateway/serving/listening_socket.h"
+#include "gateway/process_limits.h"
+#include "gateway/serving/request_rules.h"
 
 #include <microhttpd.h>
 
@@ -80,8 +80,8 @@ struct HttpSide::Exchange {
     Page page;
 };
 
-HttpSide::HttpSide(WhoisGateway& gateway, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits)
-    : gateway_(gateway)
+HttpSide::HttpSide(RegistryLookups& lookups, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits)
+    : lookups_(lookups)
     , listenHost_(std::move(listenHost))
     , port_(boundAddress(listeningSocket.get()).port())
     , limits_(limits)
@@ -126,7 +126,7 @@ HttpSide::~HttpSide()
     sweeper_.join();
     // A suspended connection must be resumed before the daemon stops: the
     // lookups still running finish and answer first.
-    while (workers_.busy() != 0)
+    while (workers_.unfinishedLookups() != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     MHD_stop_daemon(daemon_);
 }
@@ -185,9 +185,9 @@ LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
 {
     try {
         if (exchange.form == LookupForm::IpLookup)
-            exchange.page = co_await gateway_.ipLookup(ipLookupFormOf(exchange.body));
+            exchange.page = co_await lookups_.ipLookup(ipLookupFormOf(exchange.body));
         else
-            exchange.page = co_await gateway_.domainCheck(domainCheckFormOf(exchange.body));
+            exchange.page = co_await lookups_.domainCheck(domainCheckFormOf(exchange.body));
     } catch (const std::invalid_argument& error) {
         exchange.page = {400, messagePage(error.what())};
     } catch (const RegistryFailure& failure) {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "answer_page.h"
+#include "gateway/page/answer_page.h"
 #include "forms/lookup_forms.h"
-#include "lookup_task.h"
-#include "rdap_client.h"
-#include "rdap_directory.h"
-#include "whois_client.h"
+#include "gateway/lookup_task.h"
+#include "gateway/rdap/rdap_client.h"
+#include "gateway/rdap/rdap_directory.h"
+#include "gateway/whois/whois_client.h"
 
 #include <map>
 #include <mutex>
@@ -31,17 +31,18 @@ struct RdapSetup {
 // Answers the window's two forms from the registries: IP lookups from the
 // whois servers, domain checks from RDAP where the registry has it and from
 // port 43 otherwise, or when RDAP cannot be reached.
-class WhoisGateway {
+class RegistryLookups {
 public:
-    explicit WhoisGateway(WhoisDirectory directory = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
+    explicit RegistryLookups(WhoisRoute directory = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
 
     // The form's whois server must be one of the table's.
     Lookup<Page> ipLookup(IpLookupForm form);
     Lookup<Page> domainCheck(DomainCheckForm form);
 
 private:
-    // One lookup's shares of time and answer room, and its note lines.
-    struct Run {
+    // One lookup's shares of time and answer room, and the note lines on
+    // how they were spent.
+    struct LookupBudget {
         Clock::time_point started;
         Clock::time_point deadline;
         std::size_t room;
@@ -51,11 +52,11 @@ private:
     // The server's answer as UTF-8, or nothing (and a note line) when the
     // lookup has no time or room left for it. A server's turn is waited for
     // without holding a worker.
-    Lookup<std::optional<std::string>> ask(std::string serverName, std::string query, Run& run);
-    Lookup<std::string> extensionServer(std::string extension, Run& run);
-    Run startRun() const;
-    Page rdapCheck(const std::string& url, const std::string& shown, Run& run);
-    void addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, Run& run);
+    Lookup<std::optional<std::string>> ask(std::string serverName, std::string query, LookupBudget& budget);
+    Lookup<std::string> extensionServer(std::string extension, LookupBudget& budget);
+    LookupBudget startBudget() const;
+    Page rdapCheck(const std::string& url, const std::string& shown, LookupBudget& budget);
+    void addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, LookupBudget& budget);
     // A name to check: ASCII for the registries, as typed for the user's lines
     // (Cyrillic stays Cyrillic).
     struct CheckedName {
@@ -64,9 +65,9 @@ private:
         std::string typedExtension;
         std::string shown;
     };
-    Lookup<Page> whoisCheck(CheckedName checked, Run& run);
+    Lookup<Page> whoisCheck(CheckedName checked, LookupBudget& budget);
 
-    WhoisDirectory directory_;
+    WhoisRoute directory_;
     WhoisLimits limits_;
     RdapLimits rdapLimits_;
     RdapTestRoutes rdapRoutes_;

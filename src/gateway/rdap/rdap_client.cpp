@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rdap_client.h"
+#include "gateway/rdap/rdap_client.h"
 
-#include "public_address.h"
+#include "gateway/public_address.h"
 #include "system/socket_address.h"
 
 #include <curl/curl.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "referrals.h"
+#include "gateway/whois/referrals.h"
 
 #include "text/ascii.h"
-#include "whois_servers.h"
+#include "gateway/whois/whois_servers.h"
 
 namespace setezor::gateway {
 

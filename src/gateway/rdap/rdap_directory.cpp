@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rdap_directory.h"
+#include "gateway/rdap/rdap_directory.h"
 
-#include "cache_file.h"
-#include "rdap_json.h"
+#include "gateway/rdap/cache_file.h"
+#include "gateway/rdap/rdap_json.h"
 
 #include <cstdlib>
 #include <iostream>

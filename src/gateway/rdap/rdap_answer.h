@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "whois_servers.h"
+#include "gateway/whois/whois_servers.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "rdap_json.h"
+#include "gateway/rdap/rdap_json.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "whois_client.h"
+#include "gateway/whois/whois_client.h"
 
-#include "public_address.h"
+#include "gateway/public_address.h"
 #include "system/unique_fd.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rdap_json.h"
+#include "gateway/rdap/rdap_json.h"
 
 namespace setezor::gateway {
 

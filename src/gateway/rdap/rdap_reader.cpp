@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rdap_reader.h"
+#include "gateway/rdap/rdap_reader.h"
 
 #include <cstdint>
 #include <utility>

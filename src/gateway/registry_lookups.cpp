@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "whois_gateway.h"
+#include "gateway/registry_lookups.h"
 
-#include "answer_page.h"
-#include "public_address.h"
-#include "domain_name.h"
+#include "gateway/page/answer_page.h"
+#include "gateway/public_address.h"
+#include "gateway/domain_name.h"
 #include "text/ascii.h"
-#include "rdap_answer.h"
-#include "referrals.h"
-#include "whois_servers.h"
+#include "gateway/rdap/rdap_answer.h"
+#include "gateway/whois/referrals.h"
+#include "gateway/whois/whois_servers.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -54,7 +54,7 @@ std::string verdictLine(Registration registration, const std::string& domain)
 
 } // namespace
 
-WhoisGateway::WhoisGateway(WhoisDirectory directory, WhoisLimits limits, RdapSetup rdap)
+RegistryLookups::RegistryLookups(WhoisRoute directory, WhoisLimits limits, RdapSetup rdap)
     : directory_(std::move(directory))
     , limits_(limits)
     , rdapLimits_(rdap.limits)
@@ -64,45 +64,45 @@ WhoisGateway::WhoisGateway(WhoisDirectory directory, WhoisLimits limits, RdapSet
 {
 }
 
-WhoisGateway::Run WhoisGateway::startRun() const
+RegistryLookups::LookupBudget RegistryLookups::startBudget() const
 {
     const auto now = Clock::now();
     return {now, now + limits_.lookup, limits_.maxAnswer, {}};
 }
 
-Lookup<std::optional<std::string>> WhoisGateway::ask(std::string serverName, std::string query, Run& run)
+Lookup<std::optional<std::string>> RegistryLookups::ask(std::string serverName, std::string query, LookupBudget& budget)
 {
     const auto kilobytes = std::to_string(limits_.maxAnswer / 1024);
-    if (run.room == 0) {
-        run.note += "% Сервер " + serverName + " не опрошен: ответы этого поиска уже заняли " + kilobytes + " КБ.\n";
+    if (budget.room == 0) {
+        budget.note += "% Сервер " + serverName + " не опрошен: ответы этого поиска уже заняли " + kilobytes + " КБ.\n";
         co_return std::nullopt;
     }
-    const auto turn = pacer_.takeTurn(serverName, run.deadline);
+    const auto turn = pacer_.takeTurn(serverName, budget.deadline);
     if (!turn) {
-        run.note += "% Сервер " + serverName + " не опрошен: время поиска ("
+        budget.note += "% Сервер " + serverName + " не опрошен: время поиска ("
             + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits_.lookup).count()) + " с) вышло.\n";
         co_return std::nullopt;
     }
     co_await ResumeAt{*turn};
     const WhoisServer* known = findWhoisServer(serverName);
     const WhoisServer server = known ? *known : WhoisServer{.name = serverName};
-    const bool firstAnswer = run.room == limits_.maxAnswer;
-    WhoisAnswer answer = askWhois(serverName, directory_(serverName), whoisQuery(server, query), limits_, run.room,
-                                  run.deadline);
-    run.room -= answer.bytes.size();
+    const bool firstAnswer = budget.room == limits_.maxAnswer;
+    WhoisAnswer answer = askWhois(serverName, directory_(serverName), whoisQuery(server, query), limits_, budget.room,
+                                  budget.deadline);
+    budget.room -= answer.bytes.size();
     answer.bytes.shrink_to_fit();
     if (answer.cut && firstAnswer)
-        run.note += "% Ответ сервера " + serverName + " длиннее " + kilobytes + " КБ и обрезан.\n";
+        budget.note += "% Ответ сервера " + serverName + " длиннее " + kilobytes + " КБ и обрезан.\n";
     else if (answer.cut)
-        run.note += "% Ответ сервера " + serverName + " обрезан: все ответы поиска вместе не больше " + kilobytes + " КБ.\n";
+        budget.note += "% Ответ сервера " + serverName + " обрезан: все ответы поиска вместе не больше " + kilobytes + " КБ.\n";
     if (answer.stalled)
-        run.note += "% Ответ сервера " + serverName + " оборван: сервер не закончил его за отведённое время.\n";
+        budget.note += "% Ответ сервера " + serverName + " оборван: сервер не закончил его за отведённое время.\n";
     if (answer.cut || answer.stalled)
         answer.bytes.resize(withoutSplitCharacter(answer.bytes).size());
     co_return answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry);
 }
 
-Lookup<Page> WhoisGateway::ipLookup(IpLookupForm form)
+Lookup<Page> RegistryLookups::ipLookup(IpLookupForm form)
 {
     std::string serverName = toAsciiLower(trimSpaces(form.host));
     const std::string subject = subjectOf(form.whois);
@@ -110,19 +110,19 @@ Lookup<Page> WhoisGateway::ipLookup(IpLookupForm form)
         co_return Page{403, messagePage("Сервер whois «" + serverName + "» не разрешён: шлюз спрашивает только "
                                  "региональные регистратуры, IANA и регистратуры доменных зон.")};
 
-    Run run = startRun();
+    LookupBudget budget = startBudget();
     std::vector<AnswerSection> sections;
     std::vector<std::string> asked;
     for (;;) {
         asked.push_back(serverName);
         std::optional<std::string> text;
         try {
-            text = co_await ask(serverName, subject, run);
+            text = co_await ask(serverName, subject, budget);
         } catch (const RegistryFailure& failure) {
             if (sections.empty())
                 throw;
             // What the earlier servers answered stands; the note says where the trail ended.
-            run.note += "% Сервер " + serverName + " не дал ответа (поиск шёл " + secondsSince(run.started) + " с):\n%   "
+            budget.note += "% Сервер " + serverName + " не дал ответа (поиск шёл " + secondsSince(budget.started) + " с):\n%   "
                 + failure.what() + "\n";
             break;
         }
@@ -131,28 +131,28 @@ Lookup<Page> WhoisGateway::ipLookup(IpLookupForm form)
         const Referral referral = referralIn(serverName, *text);
         sections.push_back(whoisSection(serverName, std::move(*text)));
         if (referral.elsewhere)
-            run.note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
+            budget.note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
         const auto& next = referral.server;
         if (!next)
             break;
         if (std::find(asked.begin(), asked.end(), *next) != asked.end()) {
-            run.note += "% Ссылка на " + *next + " ведёт по кругу и не пройдена.\n";
+            budget.note += "% Ссылка на " + *next + " ведёт по кругу и не пройдена.\n";
             break;
         }
         if (!findWhoisServer(*next)) {
-            run.note += "% Ссылка на " + *next + " не пройдена: этого сервера нет среди разрешённых.\n";
+            budget.note += "% Ссылка на " + *next + " не пройдена: этого сервера нет среди разрешённых.\n";
             break;
         }
         if (static_cast<int>(asked.size()) > maxReferrals) {
-            run.note += "% Ссылка на " + *next + " не пройдена: больше " + std::to_string(maxReferrals) + " переходов.\n";
+            budget.note += "% Ссылка на " + *next + " не пройдена: больше " + std::to_string(maxReferrals) + " переходов.\n";
             break;
         }
         serverName = *next;
     }
-    co_return Page{200, answerPage({}, std::move(sections), std::move(run.note))};
+    co_return Page{200, answerPage({}, std::move(sections), std::move(budget.note))};
 }
 
-Lookup<std::string> WhoisGateway::extensionServer(std::string extension, Run& run)
+Lookup<std::string> RegistryLookups::extensionServer(std::string extension, LookupBudget& budget)
 {
     if (const WhoisServer* server = serverForExtension(extension))
         co_return std::string(server->name);
@@ -161,7 +161,7 @@ Lookup<std::string> WhoisGateway::extensionServer(std::string extension, Run& ru
         if (const auto learned = learnedServers_.find(extension); learned != learnedServers_.end())
             co_return learned->second;
     }
-    const auto ianaAnswer = co_await ask(std::string(ianaServer), extension, run);
+    const auto ianaAnswer = co_await ask(std::string(ianaServer), extension, budget);
     const auto named = ianaAnswer ? extensionServerIn(*ianaAnswer) : std::nullopt;
     if (!named)
         throw std::invalid_argument("IANA не знает сервера whois для зоны «" + extension + "»");
@@ -176,7 +176,7 @@ Lookup<std::string> WhoisGateway::extensionServer(std::string extension, Run& ru
     co_return *named;
 }
 
-Lookup<Page> WhoisGateway::domainCheck(DomainCheckForm form)
+Lookup<Page> RegistryLookups::domainCheck(DomainCheckForm form)
 {
     const std::string name = asciiDomainName(form.domain);
     const std::string extension = asciiDomainName(form.ext);
@@ -187,69 +187,69 @@ Lookup<Page> WhoisGateway::domainCheck(DomainCheckForm form)
         .typedExtension = typedExtension,
         .shown = std::string(trimSpaces(form.domain)) + "." + typedExtension,
     };
-    Run run = startRun();
+    LookupBudget budget = startBudget();
     const auto service = rdapDirectory_.serviceFor(checked.domain);
     if (!service)
-        co_return co_await whoisCheck(checked, run);
+        co_return co_await whoisCheck(checked, budget);
     const std::string url = *service + "domain/" + checked.domain;
     std::string rdapFailure;
     try {
-        co_return rdapCheck(url, checked.shown, run);
+        co_return rdapCheck(url, checked.shown, budget);
     } catch (const RdapUnreachable& failure) {
         rdapFailure = "Служба RDAP " + url + " не ответила: " + failure.what();
     }
-    run.note += "% " + rdapFailure + ". Ответ взят с порта 43.\n";
+    budget.note += "% " + rdapFailure + ". Ответ взят с порта 43.\n";
     try {
-        co_return co_await whoisCheck(checked, run);
+        co_return co_await whoisCheck(checked, budget);
     } catch (const RegistryFailure& failure) {
         throw RegistryFailure(rdapFailure + ".\n" + failure.what());
     }
 }
 
-Page WhoisGateway::rdapCheck(const std::string& url, const std::string& shown, Run& run)
+Page RegistryLookups::rdapCheck(const std::string& url, const std::string& shown, LookupBudget& budget)
 {
-    RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, run.deadline);
+    RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, budget.deadline);
     if (reply.status >= 500)
         throw RdapUnreachable("служба ответила кодом " + std::to_string(reply.status));
     RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
     std::string().swap(reply.body); // read: the registrar's record never stands beside it
     if (!reading.reason.empty())
-        run.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
+        budget.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
     std::vector<AnswerSection> sections{rdapSection(reply.url, std::move(reading.text))};
     if (reading.relatedLink)
-        addRegistrarRecord(*reading.relatedLink, sections, run);
-    return {200, answerPage(verdictLine(reading.registration, shown), std::move(sections), std::move(run.note))};
+        addRegistrarRecord(*reading.relatedLink, sections, budget);
+    return {200, answerPage(verdictLine(reading.registration, shown), std::move(sections), std::move(budget.note))};
 }
 
 // A thin registry's answer points to the registrar's record: it is asked
 // once, and its own links are not followed.
-void WhoisGateway::addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, Run& run)
+void RegistryLookups::addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, LookupBudget& budget)
 {
     try {
-        const RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, run.deadline);
+        const RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, budget.deadline);
         RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
         if (reply.status != 200 || !reading.reason.empty())
-            run.note += "% Запись регистратора " + reply.url + ": "
+            budget.note += "% Запись регистратора " + reply.url + ": "
                 + (reading.reason.empty() ? "код " + std::to_string(reply.status) : reading.reason) + ".\n";
         sections.push_back(rdapSection(reply.url, std::move(reading.text)));
     } catch (const RdapUnreachable& failure) {
-        run.note += "% Запись регистратора " + url + " не получена: " + failure.what() + ".\n";
+        budget.note += "% Запись регистратора " + url + " не получена: " + failure.what() + ".\n";
     }
 }
 
-Lookup<Page> WhoisGateway::whoisCheck(CheckedName checked, Run& run)
+Lookup<Page> RegistryLookups::whoisCheck(CheckedName checked, LookupBudget& budget)
 {
-    const std::string serverName = co_await extensionServer(checked.extension, run);
+    const std::string serverName = co_await extensionServer(checked.extension, budget);
     const WhoisServer* known = findWhoisServer(serverName);
     if (known && known->port43Closed)
         throw RegistryFailure("У регистратуры зоны «" + checked.typedExtension
                               + "» больше нет службы whois на порту 43: о домене " + checked.shown + " здесь не узнать.");
-    auto answer = co_await ask(serverName, checked.domain, run);
+    auto answer = co_await ask(serverName, checked.domain, budget);
     if (!answer)
-        co_return Page{200, answerPage({}, {}, std::move(run.note))};
+        co_return Page{200, answerPage({}, {}, std::move(budget.note))};
     std::string firstLine
         = verdictLine(registrationIn(known ? *known : WhoisServer{.name = serverName}, *answer), checked.shown);
-    co_return Page{200, answerPage(std::move(firstLine), {whoisSection(serverName, std::move(*answer))}, std::move(run.note))};
+    co_return Page{200, answerPage(std::move(firstLine), {whoisSection(serverName, std::move(*answer))}, std::move(budget.note))};
 }
 
 } // namespace setezor::gateway

@@ -1,27 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <algorithm>
+#include "gateway/registry_call.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace setezor::gateway {
-
-using Clock = std::chrono::steady_clock;
-
-// What is left until `deadline`, never below nothing.
-inline std::chrono::milliseconds timeLeft(Clock::time_point deadline)
-{
-    return std::max(std::chrono::milliseconds(0),
-                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
-}
 
 // No whois server can hold a lookup or the gateway's memory for long.
 struct WhoisLimits {
@@ -43,15 +34,9 @@ struct WhoisAddress {
     std::uint16_t port = 43;
     bool anyAddress = false; // the tests' loopback servers; never for users
 };
-using WhoisDirectory = std::function<WhoisAddress(std::string_view serverName)>;
+// The route to each whois server by its name.
+using WhoisRoute = std::function<WhoisAddress(std::string_view serverName)>;
 WhoisAddress onPort43(std::string_view serverName);
-
-// A registry's service (a whois server, an RDAP service) could not be asked,
-// or did not answer in time; the message is Russian and names the service,
-// for the page.
-class RegistryFailure : public std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct WhoisAnswer {
     std::string bytes;
