@@ -16,8 +16,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     setezor::installRussianQtTranslations(application);
     application.setWindowIcon(setezor::applicationIcon());
-    setezor::MainWindow Form1;
-    Form1.show();
+    setezor::MainWindow window;
+    window.show();
     QTimer::singleShot(0, &application, [] {
         std::cout << "shown" << std::endl;
         QApplication::quit();

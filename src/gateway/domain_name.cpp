@@ -13,12 +13,10 @@
 
 namespace setezor::gateway {
 
-namespace {
-
 // Letters, digits and inner hyphens, in labels of 1 to 63 between dots.
 bool isHostName(std::string_view name)
 {
-    if (name.empty() || name.size() > 253)
+    if (name.empty() || name.size() > 253 || name.back() == '.')
         return false;
     while (!name.empty()) {
         const std::string_view label = name.substr(0, name.find('.'));
@@ -31,8 +29,6 @@ bool isHostName(std::string_view name)
     }
     return true;
 }
-
-} // namespace
 
 std::string asciiDomainName(std::string_view typed)
 {

@@ -11,4 +11,7 @@ namespace setezor::gateway {
 // std::invalid_argument, with a Russian message, for what is no domain name.
 std::string asciiDomainName(std::string_view typed);
 
+// Letters, digits and inner hyphens, in labels of 1 to 63 between dots.
+bool isHostName(std::string_view name);
+
 } // namespace setezor::gateway

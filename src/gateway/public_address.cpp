@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/public_address.h"
 
+#include "gateway/domain_name.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
@@ -77,15 +79,10 @@ bool isPublicAddress(const sockaddr& address)
 
 bool isServerName(std::string_view name)
 {
-    if (name.empty() || name.size() > 253 || name.front() == '.' || name.back() == '.')
+    if (!isHostName(name))
         return false;
-    const bool allowed = std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
-    });
     const std::string_view lastLabel = name.substr(name.rfind('.') + 1);
-    const bool lastHasLetter = std::any_of(lastLabel.begin(), lastLabel.end(),
-                                           [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
-    if (!allowed || !lastHasLetter)
+    if (std::none_of(lastLabel.begin(), lastLabel.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
         return false;
     const std::string text(name);
     in_addr v4;

@@ -8,7 +8,8 @@ namespace setezor {
 
 // Case-insensitive search for an HTML tag such as "<pre>" or "</pre>"
 // (given in lower case, beginning with "<" and ending with ">").
-// Both run at close to memory speed, whatever the text holds.
+// Each is one pass over the text, whatever it holds: on large answers as fast
+// as a memchr pass, on a few KiB 2 to 6 times one (the README's figures).
 
 // The first occurrence, or npos.
 std::size_t findFirstTag(std::string_view text, std::string_view tag);

@@ -53,4 +53,14 @@ inline std::string toAsciiLower(std::string_view text)
     return result;
 }
 
+// Whether `lowerText`, folded to lower case once by the caller, holds any of
+// `words` in any letter case.
+inline bool mentionsAny(std::string_view lowerText, const auto& words)
+{
+    for (const std::string_view word : words)
+        if (lowerText.find(toAsciiLower(word)) != std::string_view::npos)
+            return true;
+    return false;
+}
+
 } // namespace setezor

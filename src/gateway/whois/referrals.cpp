@@ -91,10 +91,8 @@ Referral referralIn(std::string_view server, std::string_view answer)
         return referralTo(*referral);
     if (equalIgnoringCase(server, ianaServer))
         return {};
-    const std::string lower = toAsciiLower(answer);
-    for (const std::string_view words : notManagedHere)
-        if (lower.find(toAsciiLower(words)) != std::string::npos)
-            return {std::string(ianaServer), std::nullopt};
+    if (mentionsAny(toAsciiLower(answer), notManagedHere))
+        return {std::string(ianaServer), std::nullopt};
     return {};
 }
 

@@ -101,12 +101,6 @@ constexpr std::pair<std::string_view, std::string_view> extensions[] = {
     {"kz", "whois.nic.kz"},           {"co.uk", "whois.nic.uk"},
 };
 
-bool saysAny(std::string_view lowerAnswer, auto&& words)
-{
-    return std::any_of(std::begin(words), std::end(words),
-                       [&](std::string_view word) { return lowerAnswer.find(toAsciiLower(word)) != std::string_view::npos; });
-}
-
 bool isAsNumber(std::string_view subject)
 {
     if (!startsWithIgnoringCase(subject, "AS") || subject.size() == 2)
@@ -148,11 +142,11 @@ std::string whoisQuery(const WhoisServer& server, std::string_view subject)
 Registration registrationIn(const WhoisServer& server, std::string_view answer)
 {
     const std::string lower = toAsciiLower(answer);
-    if (saysAny(lower, refusalWords))
+    if (mentionsAny(lower, refusalWords))
         return Registration::Refused;
-    if (saysAny(lower, server.freeWords.empty() ? commonFreeWords : server.freeWords))
+    if (mentionsAny(lower, server.freeWords.empty() ? commonFreeWords : server.freeWords))
         return Registration::Free;
-    if (saysAny(lower, server.takenWords.empty() ? commonTakenWords : server.takenWords))
+    if (mentionsAny(lower, server.takenWords.empty() ? commonTakenWords : server.takenWords))
         return Registration::Taken;
     return Registration::Unknown;
 }
