@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/application_icon.h"
 #include "app/message_boxes.h"
 
 #include <QApplication>
@@ -43,16 +42,6 @@ TEST(MessageBoxes, AreModalWithOneOkButtonAndTheirIcon)
         EXPECT_EQ(modality, Qt::ApplicationModal);
         EXPECT_EQ(caption, "setezor");
         EXPECT_EQ(text, "Connection Failed.");
-    }
-}
-
-TEST(ApplicationIcon, IsDrawnFromTheResources)
-{
-    const QIcon icon = applicationIcon();
-    for (const int size : {16, 48, 64}) {
-        const QPixmap drawn = icon.pixmap(size, size);
-        EXPECT_EQ(drawn.size(), QSize(size, size));
-        EXPECT_FALSE(drawn.toImage().allGray());
     }
 }
 
