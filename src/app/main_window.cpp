@@ -194,6 +194,10 @@ void MainWindow::checkDomain()
 // answer (a failure page as well as a result) to the result page.
 void MainWindow::runLookup(const FormRequest& request)
 {
+    // The window handles its events while the gateway starts: a click then
+    // must leave alone the request file the first lookup is about to post.
+    if (startingGateway_)
+        throw std::runtime_error("Шлюз Сетезора ещё запускается: повторите запрос, когда придёт ответ на первый");
     const std::string localAddress = seams_.localAddress();
     if (localAddress == "0.0.0.0" || localAddress == "127.0.0.1") {
         seams_.warningBox(this, "Ошибка", "Отсутствует подключение к интернету");
@@ -219,9 +223,6 @@ ByteBuffer MainWindow::serviceAnswer(const std::string& formAddress)
 {
     if (!seams_.ownGateway.serves(formAddress))
         return postRequestFile(formAddress, Redirects::Follow).body;
-    // A click while the gateway starts, its events handled meanwhile, waits for nothing.
-    if (startingGateway_)
-        throw std::runtime_error("Шлюз Сетезора ещё запускается: повторите запрос, когда придёт ответ на первый");
     if (!ownGatewayListens(seams_.ownGateway)) {
         struct Starting {
             bool& flag;

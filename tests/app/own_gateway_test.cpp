@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,22 @@ TEST_F(OwnGatewayTest, StartsTheGatewayWhenNothingListens)
     checkANonName();
     waitForResultShown();
     EXPECT_EQ(processesWith(address).size(), 1U);
+}
+
+// A click while the gateway starts is told so, and the first lookup goes on.
+TEST_F(OwnGatewayTest, ASecondClickWhileItStartsIsToldToWait)
+{
+    const std::filesystem::path slowStart = workingDir.path() / "setezor-gateway";
+    testing::writeFile(slowStart, std::string("#!/bin/sh\nsleep 1\nexec ") + GATEWAY_BINARY + " \"$@\"\n");
+    chmod(slowStart.c_str(), 0755);
+    ownGateway = {"127.0.0.1", port, slowStart};
+    makeForm("http://" + address);
+    QTimer::singleShot(std::chrono::milliseconds(300), [this] { click("lookUpAddressButton"); });
+    checkANonName();
+    waitForResultShown();
+    EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle()
+                                              + "|Шлюз Сетезора ещё запускается: повторите запрос, когда придёт ответ на первый."});
+    EXPECT_NE(shown().find("«no_such» не доменное имя"), std::string::npos) << shown();
 }
 
 TEST_F(OwnGatewayTest, SaysInRussianWhyItCouldNotStartIt)
