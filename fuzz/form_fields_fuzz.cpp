@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms/urlencoded.h"
+#include "forms/lookup_forms.h"
 #include "text/code_pages.h"
 
 #include <cstdint>
