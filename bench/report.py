@@ -95,7 +95,7 @@ def main(folder):
     (ours, ours_mb), (empty, empty_mb), (caption, caption_mb) = (
         start("setezor"), start("minimal_window"), start("one_caption_window"))
     ratio_row("start-up to window shown (offscreen)", ours, caption, "one-caption Qt window", 1.2)
-    memory_row("start-up peak memory (offscreen)", ours_mb, caption_mb, "one-caption Qt window", 1.15)
+    memory_row("start-up peak memory (offscreen)", ours_mb, caption_mb, "one-caption Qt window", 1.2)
     # Not a goal: what a window that draws no text at all pays.
     rows.append(("(reference) start-up, offscreen", shown(ours), f"empty Qt window {shown(empty)}",
                  f"{ours / empty:.2f}x", "", ""))

@@ -127,7 +127,10 @@ void hostileResult(benchmark::State& state, const std::string& name)
         auto* view = window.findChild<ResultView*>("resultView");
         window.findChild<QTabWidget*>("pages")->setCurrentIndex(1);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("the window was never shown");
+            return;
+        }
         resetPeakRss();
         const double before = processMemoryMib("self", "VmHWM");
 
