@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/serving/http_side.h"
-#include "gateway/serving/listening_socket.h"
-#include "system/socket_address.h"
 #include "gateway/process_limits.h"
 #include "gateway/rdap/rdap_bootstrap.h"
 #include "gateway/registry_lookups.h"
+#include "gateway/serving/http_side.h"
+#include "gateway/serving/listening_socket.h"
+#include "system/socket_address.h"
 
 #include <iostream>
 #include <map>

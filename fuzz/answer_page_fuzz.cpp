@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/whois/answer_charset.h"
 #include "gateway/page/answer_page.h"
+#include "gateway/whois/answer_charset.h"
 #include "text/code_pages.h"
 
 #include <cstdint>

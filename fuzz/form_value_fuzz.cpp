@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "text/code_pages.h"
 #include "forms/lookup_forms.h"
+#include "text/code_pages.h"
 
 #include <cstdint>
 #include <cstdlib>

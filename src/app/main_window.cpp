@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.h"
 
+#include "app/error_text.h"
 #include "app/window_look.h"
 #include "forms/offered_extensions.h"
-#include "app/error_text.h"
 #include "lookup/form_requests.h"
 #include "lookup/pre_block.h"
 #include "ui_main_window.h"

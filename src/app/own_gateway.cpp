@@ -2,10 +2,10 @@
 #include "own_gateway.h"
 
 #include "build_settings.h"
-#include "system/detached_start.h"
 #include "http/form_address.h"
-#include "system/socket_address.h"
+#include "system/detached_start.h"
 #include "system/listener_owner.h"
+#include "system/socket_address.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -53,7 +53,7 @@ std::string OwnGateway::address() const
 
 OwnGateway builtInGateway()
 {
-    // The gateway refuses to start on a built-in address this does not accept.
+    // Read as the gateway reads it; the build refuses one that is not loopback.
     const LoopbackAddress address = parseLoopbackAddress(settings::gatewayAddress);
     return {address.host, address.port,
             std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "setezor-gateway"};

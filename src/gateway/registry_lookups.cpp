@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/registry_lookups.h"
 
+#include "gateway/domain_name.h"
 #include "gateway/page/answer_page.h"
 #include "gateway/public_address.h"
-#include "gateway/domain_name.h"
-#include "text/ascii.h"
 #include "gateway/rdap/rdap_answer.h"
 #include "gateway/whois/referrals.h"
 #include "gateway/whois/whois_servers.h"
+#include "text/ascii.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gateway/page/answer_page.h"
 #include "forms/lookup_forms.h"
 #include "gateway/lookup_task.h"
+#include "gateway/page/answer_page.h"
 #include "gateway/rdap/rdap_client.h"
 #include "gateway/rdap/rdap_directory.h"
 #include "gateway/whois/whois_client.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Built with -mavx2 and called only on processors that have it.
 
-#include "tag_scan.h"
 #include "pre_block.h"
+#include "tag_scan.h"
 
 #include <immintrin.h>
 

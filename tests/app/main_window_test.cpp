@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 #include "app/result_view.h"
-#include "support/loopback_server.h"
 #include "support/event_loop_watch.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 #include "support/window_fixture.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/serving/listening_socket.h"
-#include "system/socket_address.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
+#include "system/socket_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gateway/serving/http_side.h"
 #include "gateway/registry_lookups.h"
+#include "gateway/serving/http_side.h"
 
 #include <cstdint>
 #include <map>

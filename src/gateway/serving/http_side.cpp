@@ -4,8 +4,8 @@
 #include "system/socket_address.h"
 
 #include "gateway/page/answer_page.h"
-#include "gateway/serving/listening_socket.h"
 #include "gateway/process_limits.h"
+#include "gateway/serving/listening_socket.h"
 #include "gateway/serving/request_rules.h"
 
 #include <microhttpd.h>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "gateway/lookup_workers.h"
-#include "system/unique_fd.h"
 #include "gateway/registry_lookups.h"
+#include "system/unique_fd.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/whois/referrals.h"
 
-#include "text/ascii.h"
 #include "gateway/whois/whois_servers.h"
+#include "text/ascii.h"
 
 namespace setezor::gateway {
 

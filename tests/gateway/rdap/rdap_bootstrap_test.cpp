@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/offered_extensions.h"
 #include "gateway/rdap/rdap_bootstrap.h"
 #include "gateway/rdap/rdap_json.h"
-#include "forms/offered_extensions.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/whois/whois_servers.h"
 #include "forms/offered_extensions.h"
+#include "gateway/whois/whois_servers.h"
 
 #include <gtest/gtest.h>
 
