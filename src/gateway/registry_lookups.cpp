@@ -54,8 +54,8 @@ std::string verdictLine(Registration registration, const std::string& domain)
 
 } // namespace
 
-RegistryLookups::RegistryLookups(WhoisRoute directory, WhoisLimits limits, RdapSetup rdap)
-    : directory_(std::move(directory))
+RegistryLookups::RegistryLookups(WhoisRoute route, WhoisLimits limits, RdapSetup rdap)
+    : route_(std::move(route))
     , limits_(limits)
     , rdapLimits_(rdap.limits)
     , rdapRoutes_(rdap.routes)
@@ -84,10 +84,9 @@ Lookup<std::optional<std::string>> RegistryLookups::ask(std::string serverName, 
         co_return std::nullopt;
     }
     co_await ResumeAt{*turn};
-    const WhoisServer* known = findWhoisServer(serverName);
-    const WhoisServer server = known ? *known : WhoisServer{.name = serverName};
+    const WhoisServer server = whoisServerNamed(serverName);
     const bool firstAnswer = budget.room == limits_.maxAnswer;
-    WhoisAnswer answer = askWhois(serverName, directory_(serverName), whoisQuery(server, query), limits_, budget.room,
+    WhoisAnswer answer = askWhois(serverName, route_(serverName), whoisQuery(server, query), limits_, budget.room,
                                   budget.deadline);
     budget.room -= answer.bytes.size();
     answer.bytes.shrink_to_fit();
@@ -240,15 +239,14 @@ void RegistryLookups::addRegistrarRecord(const std::string& url, std::vector<Ans
 Lookup<Page> RegistryLookups::whoisCheck(CheckedName checked, LookupBudget& budget)
 {
     const std::string serverName = co_await extensionServer(checked.extension, budget);
-    const WhoisServer* known = findWhoisServer(serverName);
-    if (known && known->port43Closed)
+    const WhoisServer server = whoisServerNamed(serverName);
+    if (server.port43Closed)
         throw RegistryFailure("У регистратуры зоны «" + checked.typedExtension
                               + "» больше нет службы whois на порту 43: о домене " + checked.shown + " здесь не узнать.");
     auto answer = co_await ask(serverName, checked.domain, budget);
     if (!answer)
         co_return Page{200, answerPage({}, {}, std::move(budget.note))};
-    std::string firstLine
-        = verdictLine(registrationIn(known ? *known : WhoisServer{.name = serverName}, *answer), checked.shown);
+    std::string firstLine = verdictLine(registrationIn(server, *answer), checked.shown);
     co_return Page{200, answerPage(std::move(firstLine), {whoisSection(serverName, std::move(*answer))}, std::move(budget.note))};
 }
 

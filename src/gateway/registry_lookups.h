@@ -33,7 +33,7 @@ struct RdapSetup {
 // port 43 otherwise, or when RDAP cannot be reached.
 class RegistryLookups {
 public:
-    explicit RegistryLookups(WhoisRoute directory = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
+    explicit RegistryLookups(WhoisRoute route = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
 
     // The form's whois server must be one of the table's.
     Lookup<Page> ipLookup(IpLookupForm form);
@@ -67,7 +67,7 @@ private:
     };
     Lookup<Page> whoisCheck(CheckedName checked, LookupBudget& budget);
 
-    WhoisRoute directory_;
+    WhoisRoute route_;
     WhoisLimits limits_;
     RdapLimits rdapLimits_;
     RdapTestRoutes rdapRoutes_;

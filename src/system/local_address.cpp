@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "local_address.h"
 
+#include "system/socket_address.h"
 #include "system/unique_fd.h"
 
-#include <arpa/inet.h>
-#include <array>
-#include <netinet/in.h>
 #include <sys/socket.h>
 
 namespace setezor {
@@ -21,18 +19,11 @@ constexpr const char* internetAddress = "1.1.1.1";
 std::string queryLocalAddress()
 {
     const UniqueFd probe(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
-    sockaddr_in remote{};
-    remote.sin_family = AF_INET;
-    remote.sin_port = htons(53);
-    inet_pton(AF_INET, internetAddress, &remote.sin_addr);
-    sockaddr_in local{};
-    socklen_t size = sizeof local;
-    if (!probe.valid() || connect(probe.get(), reinterpret_cast<const sockaddr*>(&remote), sizeof remote) != 0
-        || getsockname(probe.get(), reinterpret_cast<sockaddr*>(&local), &size) != 0)
+    const SocketAddress remote = *ipSocketAddress(internetAddress, 53);
+    if (!probe.valid() || connect(probe.get(), remote.get(), remote.size) != 0)
         return "0.0.0.0";
-    std::array<char, INET_ADDRSTRLEN> text{};
-    inet_ntop(AF_INET, &local.sin_addr, text.data(), text.size());
-    return text.data();
+    const SocketAddress local = boundAddress(probe.get());
+    return local.size == 0 ? "0.0.0.0" : ipLiteralOf(*local.get());
 }
 
 } // namespace setezor

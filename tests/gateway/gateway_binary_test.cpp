@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -148,24 +147,23 @@ TEST(GatewayProgram, SaysHowToUseItAndItsVersion)
 
 TEST(GatewayProgram, ListensOnIpv6Loopback)
 {
-    const int probe = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in6 any{};
-    any.sin6_family = AF_INET6;
-    any.sin6_addr = in6addr_loopback;
-    const bool ipv6 = bind(probe, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0;
-    socklen_t size = sizeof any;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&any), &size);
-    const std::uint16_t port = ntohs(any.sin6_port);
-    close(probe);
-    if (!ipv6)
+    // A free port on ::1, let go before the gateway takes it.
+    std::optional<SocketAddress> address;
+    {
+        const UniqueFd probe(socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        const SocketAddress loopback = *ipSocketAddress("::1", 0);
+        if (bind(probe.get(), loopback.get(), loopback.size) == 0)
+            address = boundAddress(probe.get());
+    }
+    if (!address)
         GTEST_SKIP() << "this machine has no IPv6 loopback";
-    GatewayProgram gateway({"--listen", "[::1]:" + std::to_string(port)}, -1);
+    GatewayProgram gateway({"--listen", "[::1]:" + std::to_string(address->port())}, -1);
     const auto statusOver6 = [&](const std::string& host) {
         const std::string request = "GET /nic/whois/whois.cgi HTTP/1.0\r\nHost: " + host + "\r\n\r\n";
         for (auto waited = 0ms; waited < 20s; waited += 50ms) {
             const int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
             std::string answer;
-            if (connect(fd, reinterpret_cast<sockaddr*>(&any), sizeof any) == 0) {
+            if (connect(fd, address->get(), address->size) == 0) {
                 send(fd, request.data(), request.size(), MSG_NOSIGNAL);
                 char buffer[4096];
                 for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
@@ -178,7 +176,7 @@ TEST(GatewayProgram, ListensOnIpv6Loopback)
         }
         return 0;
     };
-    EXPECT_EQ(statusOver6("[::1]:" + std::to_string(port)), 405);
+    EXPECT_EQ(statusOver6("[::1]:" + std::to_string(address->port())), 405);
     EXPECT_EQ(statusOver6("[::1]"), 405);
     EXPECT_EQ(statusOver6("127.0.0.1"), 403);
 }

@@ -2,13 +2,13 @@
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
 #include "support/test_sockets.h"
+#include "system/socket_address.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <future>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -540,11 +540,8 @@ TEST_F(GatewayTest, APageIsSentAsLongAsTheClientReadsIt)
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         const int small = 16 * 1024; // the kernel holds little of the page for us
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(patient.port());
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        const SocketAddress to = *ipSocketAddress("127.0.0.1", patient.port());
+        connect(fd, to.get(), to.size);
         const std::string request = formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=192.0.2.1");
         send(fd, request.data(), request.size(), MSG_NOSIGNAL);
         std::string page;

@@ -6,8 +6,6 @@
 #include "gateway/serving/listening_socket.h"
 #include "system/socket_address.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,16 +42,11 @@ gateway::WhoisAddress RunningGateway::addressOf(std::string_view serverName)
 
 int connectTo(std::uint16_t port)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd != -1 && connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        close(fd);
+    UniqueFd connection(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const SocketAddress to = *ipSocketAddress("127.0.0.1", port);
+    if (!connection.valid() || connect(connection.get(), to.get(), to.size) != 0)
         return -1;
-    }
-    return fd;
+    return connection.release();
 }
 
 std::string exchangeWith(std::uint16_t port, const std::string& request)

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loopback_server.h"
 
+#include "support/test_sockets.h"
+#include "system/socket_address.h"
+
 #include <QFile>
 #include <QSslKey>
 #include <QSslSocket>
 
-#include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
 #include <netinet/in.h>
@@ -182,17 +184,10 @@ LoopbackServer::LoopbackServer(Script script, std::string address)
     : script_(std::move(script))
     , address_(std::move(address))
 {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in bound{};
-    bound.sin_family = AF_INET;
-    inet_pton(AF_INET, address_.c_str(), &bound.sin_addr);
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 || listen(listener_, 16) != 0)
+    listener_ = listeningSocket(address_, 0);
+    if (listener_ < 0)
         throw std::runtime_error("test server cannot listen on " + address_);
-    socklen_t size = sizeof bound;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &size);
-    port_ = ntohs(bound.sin_port);
+    port_ = boundAddress(listener_).port();
     acceptor_ = std::thread([this] { acceptLoop(); });
 }
 

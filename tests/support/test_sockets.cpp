@@ -2,8 +2,8 @@
 #include "test_sockets.h"
 
 #include "system/socket_address.h"
+#include "system/unique_fd.h"
 
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,15 +11,10 @@ namespace setezor::testing {
 
 std::uint16_t closedPort()
 {
-    const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in bound{};
-    bound.sin_family = AF_INET;
-    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&bound), sizeof bound);
-    socklen_t size = sizeof bound;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&bound), &size);
-    close(probe);
-    return ntohs(bound.sin_port);
+    const UniqueFd probe(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const SocketAddress loopback = *ipSocketAddress("127.0.0.1", 0);
+    bind(probe.get(), loopback.get(), loopback.size);
+    return boundAddress(probe.get()).port();
 }
 
 int listeningSocket(const std::string& address, std::uint16_t port)

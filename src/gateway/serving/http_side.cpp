@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/serving/http_side.h"
 
-#include "system/socket_address.h"
-
 #include "gateway/page/answer_page.h"
 #include "gateway/process_limits.h"
-#include "gateway/serving/listening_socket.h"
 #include "gateway/serving/request_rules.h"
+#include "system/socket_address.h"
 
 #include <microhttpd.h>
 
@@ -16,8 +14,6 @@
 namespace setezor::gateway {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // What one request's header lines may hold (the answer is written out through
 // the same buffer); a longer header gets the library's own 431 page.

@@ -46,14 +46,14 @@ public:
     HttpSide& operator=(const HttpSide&) = delete;
 
     // When the last request came in, and whether lookups are under way, for an idle exit.
-    std::chrono::steady_clock::time_point lastRequest() const { return lastRequest_.load(); }
+    Clock::time_point lastRequest() const { return lastRequest_.load(); }
     bool lookingUp() const { return workers_.unfinishedLookups() != 0; }
 
     struct Exchange;
 
 private:
     struct Arrival {
-        std::chrono::steady_clock::time_point at;
+        Clock::time_point at;
         int fd = -1;
         bool requestRead = false;
     };
@@ -72,7 +72,7 @@ private:
     std::string listenHost_;
     std::uint16_t port_;
     HttpLimits limits_;
-    std::atomic<std::chrono::steady_clock::time_point> lastRequest_{std::chrono::steady_clock::now()};
+    std::atomic<Clock::time_point> lastRequest_{Clock::now()};
     LookupWorkers workers_;
 
     std::mutex mutex_;

@@ -117,6 +117,12 @@ const WhoisServer* findWhoisServer(std::string_view name)
     return found == servers.end() ? nullptr : &*found;
 }
 
+WhoisServer whoisServerNamed(std::string_view name)
+{
+    const WhoisServer* known = findWhoisServer(name);
+    return known ? *known : WhoisServer{.name = name};
+}
+
 const WhoisServer* serverForExtension(std::string_view asciiExtension)
 {
     const std::string lower = toAsciiLower(asciiExtension);

@@ -31,8 +31,13 @@ struct WhoisServer {
 inline constexpr std::string_view ianaServer = "whois.iana.org";
 
 // The bundled table: the five regional registries, IANA, and the registry of
-// every extension the window offers (and .рф). Nothing else is ever asked.
+// every extension the window offers (and .рф). An IP lookup asks nothing
+// else; a domain check of another extension asks the server IANA names.
 const WhoisServer* findWhoisServer(std::string_view name);
+
+// The table's entry for `name`, or, for a server IANA named, the common query
+// form and wordings under that name (a view of `name`, which must outlive it).
+WhoisServer whoisServerNamed(std::string_view name);
 
 // The registry of an extension ("ru", "co.uk", "xn--p1ai"), when the table has it.
 const WhoisServer* serverForExtension(std::string_view asciiExtension);
