@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QUrl>
 
+#include <utility>
+
 namespace setezor {
 
 namespace {
@@ -38,6 +40,24 @@ void sizeLabelsToCaptions(QWidget* page)
         link->adjustSize();
     }
 }
+
+// Holds a value for a scope, then gives back the one before.
+template <class Value>
+class ScopedValue {
+public:
+    ScopedValue(Value& held, Value now)
+        : held_(held)
+        , before_(std::exchange(held, now))
+    {
+    }
+    ~ScopedValue() { held_ = before_; }
+    ScopedValue(const ScopedValue&) = delete;
+    ScopedValue& operator=(const ScopedValue&) = delete;
+
+private:
+    Value& held_;
+    Value before_;
+};
 
 // Enter on a focused push button presses it, as Space does: a keyboard
 // user's habit on every desktop. Enter anywhere else still starts nothing.
@@ -194,10 +214,8 @@ void MainWindow::checkDomain()
 // answer (a failure page as well as a result) to the result page.
 void MainWindow::runLookup(const FormRequest& request)
 {
-    // The window handles its events while the gateway starts: a click then
-    // must leave alone the request file the first lookup is about to post.
-    if (startingGateway_)
-        throw std::runtime_error("Шлюз Сетезора ещё запускается: повторите запрос, когда придёт ответ на первый");
+    refuseWhileRunning();
+    const ScopedValue running(running_, Running::Lookup);
     const std::string localAddress = seams_.localAddress();
     if (localAddress == "0.0.0.0" || localAddress == "127.0.0.1") {
         seams_.warningBox(this, "Ошибка", "Отсутствует подключение к интернету");
@@ -216,6 +234,19 @@ void MainWindow::runLookup(const FormRequest& request)
         std::filesystem::remove(headerFileName, ignored);
 }
 
+// The window handles its events while a lookup waits (for its answer, or for
+// the gateway to start): a click then is refused before it touches the
+// scratch files the running lookup uses.
+void MainWindow::refuseWhileRunning() const
+{
+    switch (running_) {
+    case Running::Nothing: return;
+    case Running::Lookup: throw std::runtime_error("Already connected");
+    case Running::GatewayStart:
+        throw std::runtime_error("Шлюз Сетезора ещё запускается: повторите запрос, когда придёт ответ на первый");
+    }
+}
+
 // The window's own gateway is posted to only where it listens as root's or
 // the user's, and started where nothing listens; its answer must be one the
 // gateway gives. Any other service's answers and failures stand as they come.
@@ -224,10 +255,7 @@ ByteBuffer MainWindow::serviceAnswer(const std::string& formAddress)
     if (!seams_.ownGateway.serves(formAddress))
         return postRequestFile(formAddress, Redirects::Follow).body;
     if (!ownGatewayListens(seams_.ownGateway)) {
-        struct Starting {
-            bool& flag;
-            ~Starting() { flag = false; }
-        } starting{startingGateway_ = true};
+        const ScopedValue starting(running_, Running::GatewayStart);
         startOwnGateway(seams_.ownGateway);
     }
     FormAnswer answer = postRequestFile(formAddress, Redirects::Refuse);

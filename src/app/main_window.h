@@ -55,6 +55,7 @@ private:
     void bindLinkLabels();
     void runGuarded(const std::function<void()>& handler);
     void runLookup(const FormRequest& request);
+    void refuseWhileRunning() const;
     ByteBuffer serviceAnswer(const std::string& formAddress);
     FormAnswer postRequestFile(const std::string& formAddress, Redirects redirects);
     void openResultLink(const QUrl& url);
@@ -62,7 +63,9 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     DesktopSeams seams_;
     std::unique_ptr<FormPost> formPost_; // made on the first lookup
-    bool startingGateway_ = false;
+    // What the lookup under way is doing.
+    enum class Running { Nothing, Lookup, GatewayStart };
+    Running running_ = Running::Nothing;
 };
 
 } // namespace setezor

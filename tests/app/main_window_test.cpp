@@ -219,6 +219,27 @@ TEST_F(LookupTest, SecondClickDuringALookupIsRefused)
     EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "first");
 }
 
+// The refused click leaves alone the request file of the lookup that runs:
+// a domain check keeps its form there once done.
+TEST_F(LookupTest, ARefusedClickLeavesTheRunningLookupsRequestFile)
+{
+    LoopbackServer server([&](ServerConnection& connection) {
+        connection.readRequest();
+        connection.trickle("HTTP/1.0 200 OK\r\n\r\n<pre>checked</pre>", 10ms);
+    });
+    makeForm(&server);
+    child<QLineEdit>("nameEdit")->setText("example");
+    child<QComboBox>("extensionBox")->setEditText("ru");
+    child<QLineEdit>("addressEdit")->setText("192.0.2.1");
+    QTimer::singleShot(60ms, [&] { click("lookUpAddressButton"); });
+
+    click("checkDomainButton");
+
+    EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Already connected."});
+    waitForResultShown();
+    EXPECT_EQ(readFile(form->requestFile()), "domain=example&ext=ru");
+}
+
 TEST_F(LookupTest, ResultLinksOpenOnlyWebAndMailAddresses)
 {
     makeForm(nullptr);
