@@ -32,7 +32,7 @@ struct DesktopSeams {
     // Started when a form to it finds nothing listening.
     OwnGateway ownGateway = builtInGateway();
     LinkTargets links = builtInLinkTargets();
-    // What posts the forms, made on the first lookup.
+    // What posts the forms.
     std::function<std::unique_ptr<FormPost>()> makeFormPost = [] { return std::make_unique<FormPoster>(); };
 };
 

@@ -84,6 +84,7 @@ MainWindow::MainWindow(DesktopSeams seams, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::MainWindow>())
     , seams_(std::move(seams))
+    , formPost_(seams_.makeFormPost())
 {
     useDesignedFont(*this);
     ui->setupUi(this);
@@ -265,8 +266,6 @@ ByteBuffer MainWindow::serviceAnswer(const std::string& formAddress)
 
 FormAnswer MainWindow::postRequestFile(const std::string& formAddress, Redirects redirects)
 {
-    if (!formPost_)
-        formPost_ = seams_.makeFormPost();
     return formPost_->post(formAddress, requestFile(), redirects);
 }
 

@@ -62,7 +62,7 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui;
     DesktopSeams seams_;
-    std::unique_ptr<FormPost> formPost_; // made on the first lookup
+    std::unique_ptr<FormPost> formPost_;
     // What the lookup under way is doing.
     enum class Running { Nothing, Lookup, GatewayStart };
     Running running_ = Running::Nothing;

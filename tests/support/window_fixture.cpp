@@ -41,8 +41,6 @@ void WindowFixture::makeForm(const std::string& service)
     seams.ownGateway = ownGateway;
     seams.links = {"http://home.example", "help@home.example", "http://books.example/?p=1"};
     seams.makeFormPost = [this]() -> std::unique_ptr<FormPost> {
-        if (makeFormPost)
-            return makeFormPost();
         auto poster = std::make_unique<FormPoster>();
         poster->limits = posterLimits;
         return poster;

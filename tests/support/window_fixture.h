@@ -47,12 +47,9 @@ protected:
     std::vector<std::string> opened; // what the desktop was asked to open
     // None unless a test gives one: the window starts no gateway of its own.
     OwnGateway ownGateway;
-    // The poster's limits, read when the window makes it on its first lookup:
-    // margins only a fault exceeds, a TLS handshake on a busy machine included.
+    // The poster's limits, read when the window is made: margins only a
+    // fault exceeds, a TLS handshake on a busy machine included.
     ExchangeLimits posterLimits = lenientLimits();
-    // What the window posts with; unset, the network code linked into the
-    // tests with posterLimits.
-    std::function<std::unique_ptr<FormPost>()> makeFormPost;
     std::unique_ptr<MainWindow> form;
 };
 

@@ -274,8 +274,8 @@ TEST_F(HostileServerInTheWindow, LookupShowsTheResultOrTheError)
             continue;
         SCOPED_TRACE(row.name);
         Servers servers(row.script);
-        makeForm(&servers.hostile);
         applyShortLimits(posterLimits, row);
+        makeForm(&servers.hostile);
         child<QLineEdit>("addressEdit")->setText("192.0.2.1");
         const int descriptors = testing::openFileDescriptors();
         testing::EventLoopWatch watch;
