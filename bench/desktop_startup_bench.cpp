@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "process_memory.h"
+#include "support/process_memory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +60,7 @@ Start startOnce(xcb_connection_t* display, xcb_window_t root, const Program& pro
         if (reinterpret_cast<xcb_map_notify_event_t*>(event.get())->event != root)
             continue;
         result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        result.peakMib = setezor::bench::processMemoryMib(std::to_string(child), "VmHWM");
+        result.peakMib = setezor::testing::processMemoryMib(std::to_string(child), "VmHWM");
         break;
     }
     kill(child, SIGTERM);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "process_memory.h"
 #include "support/gateway_fixture.h"
+#include "support/gateway_process.h"
 #include "support/loopback_server.h"
 #include "support/system_store.h"
 #include "support/temp_dir.h"
@@ -60,46 +60,21 @@ LoopbackServer& whoisServer()
     return instance;
 }
 
-// A probe process, killed with the object: the gateway's own code with its
-// whois servers at the given ports.
-class Probe {
+// The gateway's own code in a process of its own, every whois server not
+// named at the scripted server's port.
+class Probe : public testing::GatewayProcess {
 public:
-    explicit Probe(std::vector<std::string> routes = {})
+    explicit Probe(std::vector<std::string> options = {})
+        : GatewayProcess(withWhoisServer(std::move(options)))
     {
-        int output[2];
-        if (pipe(output) != 0)
-            throw std::runtime_error("no pipe for the gateway probe");
-        routes.insert(routes.begin(), std::to_string(whoisServer().port()));
-        std::vector<char*> argv{const_cast<char*>(GATEWAY_PROBE)};
-        for (std::string& route : routes)
-            argv.push_back(route.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        const int failed = posix_spawn(&pid, GATEWAY_PROBE, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        char line[32] = {};
-        const ssize_t n = failed ? -1 : read(output[0], line, sizeof line - 1);
-        close(output[0]);
-        if (n <= 0)
-            throw std::runtime_error("the gateway probe did not start");
-        port = static_cast<std::uint16_t>(std::stoi(line));
     }
-    ~Probe()
+
+private:
+    static std::vector<std::string> withWhoisServer(std::vector<std::string> options)
     {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        options.insert(options.begin(), std::to_string(whoisServer().port()));
+        return options;
     }
-    Probe(const Probe&) = delete;
-    Probe& operator=(const Probe&) = delete;
-
-    double memoryMib(std::string_view field) const { return processMemoryMib(std::to_string(pid), field); }
-
-    pid_t pid = 0;
-    std::uint16_t port = 0;
 };
 
 Probe& probe()

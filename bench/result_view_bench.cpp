@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 #include "app/result_view.h"
-#include "process_memory.h"
+#include "support/process_memory.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -132,7 +132,7 @@ void hostileResult(benchmark::State& state, const std::string& name)
             return;
         }
         resetPeakRss();
-        const double before = processMemoryMib("self", "VmHWM");
+        const double before = testing::processMemoryMib("self", "VmHWM");
 
         longestGap = std::max(longestGap, longestGapWhile([&] { view->showResultFile(QString::fromStdString(path)); },
                                                           [&](auto quitSoon) {
@@ -143,7 +143,7 @@ void hostileResult(benchmark::State& state, const std::string& name)
         const QSize designed = window.size();
         resizeGap = std::max(resizeGap, longestGapWhile([&] { window.resize(designed + QSize(160, 120)); },
                                                         [](auto quitSoon) { QTimer::singleShot(0, quitSoon); }));
-        peakGrowth = std::max(peakGrowth, processMemoryMib("self", "VmHWM") - before);
+        peakGrowth = std::max(peakGrowth, testing::processMemoryMib("self", "VmHWM") - before);
     }
     state.counters["longest_gap_ms"] = longestGap;
     state.counters["resize_gap_ms"] = resizeGap;

@@ -2,25 +2,45 @@
 #include "private_directory.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace setezor {
 
+namespace {
+
+DirectoryCheck faulty(DirectoryFault fault, int error = 0, uid_t owner = 0)
+{
+    DirectoryCheck check;
+    check.fault = fault;
+    check.error = error;
+    check.owner = owner;
+    return check;
+}
+
+} // namespace
+
 DirectoryCheck preparePrivateDirectory(const std::filesystem::path& dir, mode_t forbidden)
 {
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return {DirectoryFault::CannotCreate, errno};
+        return faulty(DirectoryFault::CannotCreate, errno);
+    // A path descriptor: no read permission needed to examine it.
+    UniqueFd directory(open(dir.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!directory.valid() && (errno == ELOOP || errno == ENOTDIR))
+        return faulty(DirectoryFault::NotADirectory);
+    if (!directory.valid())
+        return faulty(DirectoryFault::CannotExamine, errno);
     struct stat info {};
-    if (lstat(dir.c_str(), &info) != 0)
-        return {DirectoryFault::CannotExamine, errno};
-    if (!S_ISDIR(info.st_mode))
-        return {DirectoryFault::NotADirectory};
+    if (fstat(directory.get(), &info) != 0)
+        return faulty(DirectoryFault::CannotExamine, errno);
     if (info.st_uid != getuid())
-        return {DirectoryFault::NotOwned, 0, info.st_uid};
+        return faulty(DirectoryFault::NotOwned, 0, info.st_uid);
     if ((info.st_mode & forbidden) != 0)
-        return {DirectoryFault::OpenToOthers};
-    return {};
+        return faulty(DirectoryFault::OpenToOthers);
+    DirectoryCheck check;
+    check.directory = std::move(directory);
+    return check;
 }
 
 } // namespace setezor

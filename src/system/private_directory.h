@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "system/unique_fd.h"
+
 #include <filesystem>
 #include <sys/types.h>
 
@@ -20,12 +22,14 @@ struct DirectoryCheck {
     DirectoryFault fault = DirectoryFault::None;
     int error = 0;          // for CannotCreate and CannotExamine
     uid_t owner = 0;        // for NotOwned
+    UniqueFd directory;     // for None: the directory checked, open
 };
 
-// Creates `dir` with mode 0700 when missing (not its parents), then checks
-// that it is a directory itself, not a link, owned by this user, with none of
-// the `forbidden` permission bits (077: only the user may enter; 022: only
-// the user may write).
+// Creates `dir` with mode 0700 when missing (not its parents), then opens it
+// and checks what it opened: a directory itself, not a link, owned by this
+// user, with none of the `forbidden` permission bits (077: only the user may
+// enter; 022: only the user may write). Files reached through the open
+// directory are in the very directory checked, whatever its name leads to later.
 DirectoryCheck preparePrivateDirectory(const std::filesystem::path& dir, mode_t forbidden);
 
 } // namespace setezor

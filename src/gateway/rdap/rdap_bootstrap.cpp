@@ -4,16 +4,30 @@
 #include "gateway/rdap/rdap_json.h"
 #include "text/ascii.h"
 
-#include <vector>
+#include <algorithm>
+#include <limits>
 
 namespace setezor::gateway {
 
+namespace {
+
+// A domain name has at most 253 characters: a longer "extension" is none.
+constexpr std::size_t maxExtension = 253;
+// IANA's list has some 600 services; one with more is not it.
+constexpr std::size_t maxServices = std::numeric_limits<std::uint16_t>::max();
+// Room for the tables of a small list, whatever its size.
+constexpr std::size_t smallListRoom = 4096;
+
+} // namespace
+
 std::optional<std::string> RdapBootstrap::serviceFor(std::string_view domain) const
 {
+    const auto before = [this](const Extension& extension, std::string_view name) { return nameOf(extension) < name; };
     // Drop one label at a time from the left: the first hit has the most labels.
     for (std::string_view rest = domain;;) {
-        if (const auto found = services.find(rest); found != services.end())
-            return found->second;
+        const auto found = std::lower_bound(extensions_.begin(), extensions_.end(), rest, before);
+        if (found != extensions_.end() && nameOf(*found) == rest)
+            return services_[found->service];
         const auto dot = rest.find('.');
         if (dot == std::string_view::npos)
             return std::nullopt;
@@ -21,13 +35,21 @@ std::optional<std::string> RdapBootstrap::serviceFor(std::string_view domain) co
     }
 }
 
-namespace {
+std::size_t RdapBootstrap::heldBytes() const
+{
+    std::size_t bytes = publication_.capacity() + names_.capacity() + services_.capacity() * sizeof(std::string)
+        + extensions_.capacity() * sizeof(Extension);
+    for (const std::string& service : services_)
+        bytes += service.capacity();
+    return bytes;
+}
 
-// Reads dns.json as it streams by: no document is built, only the map.
+// Reads dns.json as it streams by: no document is built, only the tables.
 class BootstrapReader final : public JsonReader {
 public:
-    BootstrapReader()
+    explicit BootstrapReader(std::size_t listBytes)
         : JsonReader({})
+        , budget_(4 * listBytes + smallListRoom)
     {
     }
 
@@ -35,6 +57,14 @@ public:
     {
         if (!servicesRead_)
             throw RdapFormatError("в списке служб RDAP нет раздела services");
+        auto& extensions = bootstrap_.extensions_;
+        // The first entry of an extension named twice is the one that counts.
+        std::stable_sort(extensions.begin(), extensions.end(), [this](const auto& a, const auto& b) {
+            return bootstrap_.nameOf(a) < bootstrap_.nameOf(b);
+        });
+        extensions.erase(std::unique(extensions.begin(), extensions.end(),
+                                     [this](const auto& a, const auto& b) { return bootstrap_.nameOf(a) == bootstrap_.nameOf(b); }),
+                         extensions.end());
         return std::move(bootstrap_);
     }
 
@@ -74,7 +104,8 @@ private:
         if (part == Part::Services)
             servicesRead_ = true;
         if (part == Part::Service) {
-            labels_.clear();
+            serviceNames_ = bootstrap_.names_.size();
+            serviceExtensions_ = bootstrap_.extensions_.size();
             base_.reset();
         }
         open_.push_back(part);
@@ -87,7 +118,7 @@ private:
         switch (open_.back()) {
         case Part::Document:
             if (key_ == "publication" && value.isString)
-                bootstrap_.publication = std::move(value.text);
+                bootstrap_.publication_ = std::move(value.text);
             break;
         case Part::Services: notAService();
         case Part::Service:
@@ -96,7 +127,7 @@ private:
             break;
         case Part::Labels:
             if (value.isString)
-                labels_.push_back(std::move(value.text));
+                addExtension(value.text);
             break;
         case Part::Urls:
             if (value.isString && !base_ && startsWithIgnoringCase(value.text, "https://"))
@@ -104,6 +135,7 @@ private:
             break;
         default: break;
         }
+        keepWithinBudget();
     }
 
     void onClose(std::size_t items) override
@@ -117,34 +149,62 @@ private:
         }
     }
 
-    // The service's extensions, when it has an HTTPS base: RDAP is asked over HTTPS only.
-    void addService()
+    // Taken as it comes, pointing at the service being read; let go again
+    // when that service turns out to have no HTTPS base.
+    void addExtension(std::string_view label)
     {
-        if (!base_)
+        if (!label.empty() && label.back() == '.')
+            label.remove_suffix(1);
+        if (label.empty() || label.size() > maxExtension)
             return;
-        if (base_->back() != '/')
-            *base_ += '/';
-        for (const std::string& label : labels_) {
-            std::string extension = toAsciiLower(label);
-            if (!extension.empty() && extension.back() == '.')
-                extension.pop_back();
-            bootstrap_.services.emplace(std::move(extension), *base_);
-        }
+        bootstrap_.extensions_.push_back({static_cast<std::uint32_t>(bootstrap_.names_.size()),
+                                          static_cast<std::uint16_t>(label.size()),
+                                          static_cast<std::uint16_t>(bootstrap_.services_.size())});
+        bootstrap_.names_ += toAsciiLower(label);
     }
 
+    // The service, when it has an HTTPS base: RDAP is asked over HTTPS only.
+    void addService()
+    {
+        if (!base_) {
+            bootstrap_.names_.resize(serviceNames_);
+            bootstrap_.extensions_.resize(serviceExtensions_);
+            return;
+        }
+        if (bootstrap_.services_.size() == maxServices)
+            throw RdapFormatError("в списке служб RDAP больше " + std::to_string(maxServices) + " служб");
+        if (base_->back() != '/')
+            *base_ += '/';
+        urlBytes_ += base_->capacity();
+        bootstrap_.services_.push_back(std::move(*base_));
+        base_.reset();
+    }
+
+    // What is read so far, the service being read included, must fit the budget.
+    void keepWithinBudget() const
+    {
+        const RdapBootstrap& read = bootstrap_;
+        const std::size_t held = read.publication_.capacity() + read.names_.capacity()
+            + read.extensions_.capacity() * sizeof(RdapBootstrap::Extension)
+            + read.services_.capacity() * sizeof(std::string) + urlBytes_ + (base_ ? base_->capacity() : 0);
+        if (held > budget_)
+            throw RdapFormatError("список служб RDAP занял бы больше памяти, чем вчетверо больше своего размера");
+    }
+
+    std::size_t budget_;
     std::vector<Part> open_;
     std::string key_;
     bool servicesRead_ = false;
-    std::vector<std::string> labels_;
+    std::size_t serviceNames_ = 0;      // where the service being read began
+    std::size_t serviceExtensions_ = 0;
     std::optional<std::string> base_;
+    std::size_t urlBytes_ = 0;          // the services' URLs held
     RdapBootstrap bootstrap_;
 };
 
-} // namespace
-
 RdapBootstrap parseRdapBootstrap(std::string_view text)
 {
-    BootstrapReader reader;
+    BootstrapReader reader(text.size());
     reader.read(text);
     return reader.bootstrap();
 }

@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 
 // IANA's list is about 100 KB; anything far larger is not it.
 constexpr std::size_t maxCachedList = 4 * 1024 * 1024;
+// Made before the cached list is read and removed once it is: found at
+// start, it says the last run ended while reading it.
+constexpr const char* readingMark = "rdap-dns.json.reading";
 
 } // namespace
 
@@ -42,30 +45,53 @@ RdapDirectory::RdapDirectory(RdapDirectorySettings settings, RdapLimits limits, 
 void RdapDirectory::load()
 {
     if (!settings_.cacheDirectory.empty())
-        loadCache();
+        current_ = cachedList();
     if (!current_)
         current_ = std::make_shared<RdapBootstrap>(parseRdapBootstrap(settings_.snapshot));
 }
 
-void RdapDirectory::loadCache()
+std::shared_ptr<const RdapBootstrap> RdapDirectory::cachedList()
 {
     try {
-        prepareCacheDirectory(settings_.cacheDirectory);
+        cache_.emplace(settings_.cacheDirectory);
     } catch (const CacheRefusal& refusal) {
-        std::cerr << "setezor-gateway: список служб RDAP не хранится: " << refusal.what()
-                  << "; взят встроенный список" << std::endl;
-        settings_.cacheDirectory.clear();
-        return;
+        std::cerr << "setezor-gateway: список служб RDAP не хранится: " << refusal.what() << "; взят встроенный список"
+                  << std::endl;
+        return nullptr;
     }
     try {
-        if (const auto cached = readCacheFile(cacheFile(), maxCachedList)) {
-            current_ = std::make_shared<RdapBootstrap>(parseRdapBootstrap(cached->text));
-            lastRefresh_ = cached->modified;
-            cachedListRead_ = true;
-        }
-    } catch (const std::runtime_error& error) { // CacheRefusal or RdapFormatError
-        std::cerr << "setezor-gateway: " << cacheFile().string() << " не прочитан (" << error.what()
+        if (cache_->holds(readingMark))
+            throw RdapFormatError("на его чтении прервалась прошлая работа шлюза");
+        const auto cached = cache_->read(listFile, maxCachedList);
+        if (!cached)
+            return nullptr;
+        // Left behind only by a run that ends while it reads the list.
+        cache_->mark(readingMark);
+        auto list = std::make_shared<const RdapBootstrap>(parseRdapBootstrap(cached->text));
+        cache_->remove(readingMark);
+        lastRefresh_ = cached->modified;
+        cachedListRead_ = true;
+        return list;
+    } catch (const CacheRefusal& refusal) {
+        std::cerr << "setezor-gateway: " << cache_->pathOf(listFile).string() << " не прочитан (" << refusal.what()
                   << "), взят встроенный список служб RDAP" << std::endl;
+    } catch (const RdapFormatError& error) {
+        setAside(error.what());
+    }
+    return nullptr;
+}
+
+// Kept for a person to look at; the next refresh fetches a new list.
+void RdapDirectory::setAside(const std::string& reason)
+{
+    try {
+        cache_->rename(listFile, setAsideFile);
+        cache_->remove(readingMark);
+        std::cerr << "setezor-gateway: " << cache_->pathOf(listFile).string() << " не прочитан (" << reason
+                  << ") и отложен как " << setAsideFile << "; взят встроенный список служб RDAP" << std::endl;
+    } catch (const CacheRefusal& refusal) {
+        std::cerr << "setezor-gateway: " << cache_->pathOf(listFile).string() << " не прочитан (" << reason
+                  << ") и не отложен (" << refusal.what() << "); взят встроенный список служб RDAP" << std::endl;
     }
 }
 
@@ -73,11 +99,6 @@ RdapDirectory::~RdapDirectory()
 {
     if (refresher_.joinable())
         refresher_.join();
-}
-
-fs::path RdapDirectory::cacheFile() const
-{
-    return settings_.cacheDirectory / "rdap-dns.json";
 }
 
 std::optional<std::string> RdapDirectory::serviceFor(std::string_view domain)
@@ -103,17 +124,17 @@ void RdapDirectory::refresh()
             throw RdapUnreachable("ответ с кодом " + std::to_string(reply.status)
                                   + (reply.whole ? "" : ", оборванный или слишком длинный"));
         auto bootstrap = std::make_shared<RdapBootstrap>(parseRdapBootstrap(reply.body));
-        if (bootstrap->services.empty())
+        if (bootstrap->empty())
             throw RdapFormatError("в списке нет ни одной службы по https");
-        if (!settings_.cacheDirectory.empty())
-            replaceCacheFile(cacheFile(), reply.body);
+        if (cache_)
+            cache_->replace(listFile, reply.body);
         fetched = std::move(bootstrap);
     } catch (const std::exception& error) {
         std::cerr << "setezor-gateway: список служб RDAP с " << settings_.bootstrapUrl
                   << " не обновлён, остаётся прежний: " << error.what() << std::endl;
         // The next run of the gateway tries again a day after this attempt, not at once.
         if (cachedListRead_)
-            touchCacheFile(cacheFile());
+            cache_->touch(listFile);
     }
     const std::lock_guard lock(mutex_);
     if (fetched)

@@ -32,7 +32,7 @@ TEST(RdapBootstrap, ReadsIanasFormat)
         ],
         "version": "1.0"
     })");
-    EXPECT_EQ(bootstrap.publication, "2026-12-01T18:00:01Z");
+    EXPECT_EQ(bootstrap.publication(), "2026-12-01T18:00:01Z");
     const struct {
         const char* domain;
         std::optional<std::string> service;
@@ -60,12 +60,28 @@ TEST(RdapBootstrap, RefusesWhatIsNotTheList)
         EXPECT_THROW(parseRdapBootstrap(json), RdapFormatError) << json;
 }
 
+// Each service's URL is held once, however many extensions point at it: a
+// list cannot make the gateway hold more than four times its own size.
+TEST(RdapBootstrap, HoldsEachServiceOnce)
+{
+    const std::string url = "https://rdap.example/" + std::string(240 * 1024, 'x') + "/";
+    std::string list = R"({"services": [[[)";
+    for (int i = 0; i < 1200; ++i)
+        list += (i ? ", \"z" : "\"z") + std::to_string(i) + "\"";
+    list += R"(], [")" + url + R"("]]]})";
+    const RdapBootstrap repeated = parseRdapBootstrap(list);
+    EXPECT_EQ(repeated.serviceFor("example.z0"), url);
+    EXPECT_EQ(repeated.serviceFor("example.z1199"), url);
+    EXPECT_LE(repeated.heldBytes(), 4 * list.size());
+    EXPECT_LE(parseRdapBootstrap(shippedRdapBootstrap()).heldBytes(), 4 * shippedRdapBootstrap().size());
+}
+
 // The shipped list is IANA's whole list: every extension it gives an HTTPS
 // service is asked over RDAP from the first check on, none other is.
 TEST(RdapBootstrap, ShippedSnapshotIsIanasWholeList)
 {
     const RdapBootstrap shipped = parseRdapBootstrap(shippedRdapBootstrap());
-    EXPECT_FALSE(shipped.publication.empty());
+    EXPECT_FALSE(shipped.publication().empty());
     const auto list = nlohmann::json::parse(shippedRdapBootstrap());
     std::size_t overHttps = 0;
     for (const auto& service : list.at("services")) {

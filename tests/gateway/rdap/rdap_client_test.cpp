@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/foreign_listener.h"
 #include "support/gateway_fixture.h"
+#include "support/gateway_process.h"
 #include "support/loopback_server.h"
 #include "support/system_store.h"
 #include "support/temp_dir.h"
@@ -569,6 +570,129 @@ TEST_F(RdapBootstrapRefreshTest, LookupNeverWaitsForTheRefresh)
     EXPECT_EQ(orgCheck().rfind(overPort43, 0), 0U);
     EXPECT_FALSE(ianaAnswered);
     lookupDone.set_value();
+}
+
+
+// The list is written into the directory checked, through its descriptor:
+// the directory swapped for a link while the list is fetched leads nowhere.
+TEST_F(RdapBootstrapRefreshTest, NewListLandsInTheDirectoryChecked)
+{
+    namespace fs = std::filesystem;
+    const fs::path cache = rdap.directory.cacheDirectory;
+    const fs::path moved = workingDir.path() / "moved";
+    const fs::path elsewhere = workingDir.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    std::promise<void> swapped;
+    std::shared_future<void> released = swapped.get_future().share();
+    rdapServer("data.iana.test", [released](ServerConnection& connection) {
+        connection.readRequest();
+        released.wait_for(30s);
+        connection.send(httpAnswer(200, listWithOrg));
+    });
+    rdapServer("rdap.registry.test", answering(404, ""));
+    EXPECT_EQ(orgCheck().rfind(overPort43, 0), 0U);
+    fs::rename(cache, moved);
+    fs::create_directory_symlink(elsewhere, cache);
+    swapped.set_value();
+    waitFor([&] { return orgCheck().rfind(overRdap, 0) == 0; });
+    EXPECT_FALSE(fs::exists(elsewhere / "rdap-dns.json"));
+    EXPECT_EQ(testing::readFile(moved / "rdap-dns.json"), listWithOrg);
+}
+
+// A cached list on whose reading an earlier run ended, or that does not read,
+// is set aside: renamed, not deleted, and the shipped list used.
+TEST_F(RdapBootstrapRefreshTest, ListThatCouldNotBeReadIsSetAside)
+{
+    const std::filesystem::path cache = rdap.directory.cacheDirectory;
+    const struct {
+        const char* what;
+        std::string list;
+        bool runEndedReadingIt;
+    } cases[] = {
+        {"a run ended while reading it", listWithOrg, true},
+        {"not JSON", "{\"services\": [[[\"org\"]", false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(cache);
+        std::filesystem::create_directory(cache);
+        testing::writeFile(cacheFile(), c.list);
+        if (c.runEndedReadingIt)
+            testing::writeFile(cache / "rdap-dns.json.reading", "");
+        rdap.routes = {};
+        rdap.routes.hosts["data.iana.test"] = testing::closedPort();
+        rdap.routes.allowedLoopbackPorts.insert(rdap.routes.hosts["data.iana.test"]);
+        rdapServer("rdap.registry.test", answering(404, ""));
+        running.reset();
+        EXPECT_EQ(orgCheck().rfind(overPort43, 0), 0U) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(cacheFile())) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(cache / "rdap-dns.json.reading")) << c.what;
+        EXPECT_EQ(testing::readFile(cache / "rdap-dns.json.set-aside"), c.list) << c.what;
+    }
+}
+
+// IANA's list names each service once however many extensions it serves:
+// one built to repeat a long URL for every extension is held once, within
+// a few MiB, fetched or cached, and its services are used.
+class HostileBootstrapTest : public RdapBootstrapRefreshTest {
+public:
+    void SetUp() override
+    {
+        RdapBootstrapRefreshTest::SetUp();
+        if (IsSkipped())
+            return;
+        rdapServer("rdap.registry.test", answering(404, ""));
+        anyWhoisServer = std::make_unique<LoopbackServer>(whoisAnswerWith("NOT FOUND\r\n"));
+    }
+    // The gateway in a process of its own, whose data may grow 64 MiB once it serves.
+    std::unique_ptr<testing::GatewayProcess> gatewayProcess(std::vector<std::string> options)
+    {
+        options.insert(options.begin(), {std::to_string(anyWhoisServer->port()), "--rdap",
+                                         std::to_string(rdap.routes.hosts.at("rdap.registry.test")), "--cache",
+                                         rdap.directory.cacheDirectory.string(), "--memory-room", "64"});
+        return std::make_unique<testing::GatewayProcess>(options);
+    }
+    static std::string orgCheckOf(const testing::GatewayProcess& process)
+    {
+        return blockOf(testing::exchangeWith(process.port, formPost("/tools/whois/check.php", "domain=free&ext=org")));
+    }
+
+    // 1,200 extensions of one service whose URL is 900 KB, and .org: held
+    // once per extension, the URL would take a gigabyte.
+    static std::string listRepeatingOneUrl()
+    {
+        std::string list = R"({"services": [[[)";
+        for (int i = 0; i < 1200; ++i)
+            list += (i ? ", \"z" : "\"z") + std::to_string(i) + "\"";
+        return list + R"(], ["https://rdap.registry.test/)" + std::string(900 * 1024, 'x')
+            + R"(/"]], [["org"], ["https://rdap.registry.test/org/"]]]})";
+    }
+    static constexpr double roomMib = 32; // the list, its body and the JSON reader's token, with room to spare
+
+    std::unique_ptr<LoopbackServer> anyWhoisServer;
+};
+
+TEST_F(HostileBootstrapTest, FetchedListIsHeldOnce)
+{
+    rdapServer("data.iana.test", answering(200, listRepeatingOneUrl()));
+    const auto process = gatewayProcess({"--iana", std::to_string(rdap.routes.hosts.at("data.iana.test"))});
+    const double before = process->memoryMib("VmHWM");
+    EXPECT_EQ(orgCheckOf(*process).rfind("Домен free.org свободен\n\n% Ответ сервера", 0), 0U);
+    // Fetched on a thread of its own; a minute is far more than it takes.
+    for (int i = 0; i < 600 && orgCheckOf(*process).rfind(overRdap, 0) != 0; ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(orgCheckOf(*process).rfind(overRdap, 0), 0U);
+    EXPECT_TRUE(process->running());
+    EXPECT_LT(process->memoryMib("VmHWM") - before, roomMib);
+}
+
+TEST_F(HostileBootstrapTest, CachedListIsHeldOnce)
+{
+    testing::writeFile(cacheFile(), listRepeatingOneUrl());
+    const auto process = gatewayProcess({});
+    const double before = process->memoryMib("VmHWM");
+    EXPECT_EQ(orgCheckOf(*process).rfind(overRdap, 0), 0U);
+    EXPECT_TRUE(process->running());
+    EXPECT_LT(process->memoryMib("VmHWM") - before, roomMib);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-namespace setezor::bench {
+namespace setezor::testing {
 
 double processMemoryMib(const std::string& process, std::string_view field)
 {
@@ -14,4 +14,4 @@ double processMemoryMib(const std::string& process, std::string_view field)
     return 0;
 }
 
-} // namespace setezor::bench
+} // namespace setezor::testing

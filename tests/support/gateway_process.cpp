@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway_process.h"
+
+#include "process_memory.h"
+
+#include <csignal>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace setezor::testing {
+
+GatewayProcess::GatewayProcess(const std::vector<std::string>& options)
+{
+    int output[2];
+    if (pipe(output) != 0)
+        throw std::runtime_error("no pipe for the gateway probe");
+    std::vector<std::string> arguments{GATEWAY_PROBE};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    const int failed = posix_spawn(&pid, GATEWAY_PROBE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    char line[32] = {};
+    const ssize_t n = failed ? -1 : read(output[0], line, sizeof line - 1);
+    close(output[0]);
+    if (n <= 0)
+        throw std::runtime_error("the gateway probe did not start");
+    port = static_cast<std::uint16_t>(std::stoi(line));
+}
+
+GatewayProcess::~GatewayProcess()
+{
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+double GatewayProcess::memoryMib(std::string_view field) const
+{
+    return processMemoryMib(std::to_string(pid), field);
+}
+
+bool GatewayProcess::running() const
+{
+    return waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+} // namespace setezor::testing
