@@ -84,6 +84,7 @@ MainWindow::MainWindow(DesktopSeams seams, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::MainWindow>())
     , seams_(std::move(seams))
+    , scratch_(seams_.scratchDir)
     , formPost_(seams_.makeFormPost())
 {
     useDesignedFont(*this);
@@ -222,16 +223,17 @@ void MainWindow::runLookup(const FormRequest& request)
         seams_.warningBox(this, "Ошибка", "Отсутствует подключение к интернету");
         return;
     }
-    preparePrivateDir(seams_.scratchDir);
+    scratch_.prepare();
     writeRequestFile(requestFile(), request.formBody);
-    const ByteBuffer answer = serviceAnswer(request.formAddress);
+    const FormAnswer answer = serviceAnswer(request.formAddress);
     ui->pages->setCurrentIndex(1);
     std::error_code ignored; // deletions are best-effort: a missing file is no error
     if (request.deletesRequestFile)
         std::filesystem::remove(requestFile(), ignored);
-    writeResultFile(resultFile(), extractPreBlock(answer.view()));
+    writeResultFile(resultFile(), extractPreBlock(answer.body.view()));
     ui->resultView->showResultFile(QString::fromStdString(resultFile().string()));
-    if (request.deletesHeaderFile)
+    // Only the file this lookup left: one it did not write is not its to delete.
+    if (request.deletesHeaderFile && answer.headerFileWritten)
         std::filesystem::remove(headerFileName, ignored);
 }
 
@@ -251,17 +253,17 @@ void MainWindow::refuseWhileRunning() const
 // The window's own gateway is posted to only where it listens as root's or
 // the user's, and started where nothing listens; its answer must be one the
 // gateway gives. Any other service's answers and failures stand as they come.
-ByteBuffer MainWindow::serviceAnswer(const std::string& formAddress)
+FormAnswer MainWindow::serviceAnswer(const std::string& formAddress)
 {
     if (!seams_.ownGateway.serves(formAddress))
-        return postRequestFile(formAddress, Redirects::Follow).body;
+        return postRequestFile(formAddress, Redirects::Follow);
     if (!ownGatewayListens(seams_.ownGateway)) {
         const ScopedValue starting(running_, Running::GatewayStart);
         startOwnGateway(seams_.ownGateway);
     }
     FormAnswer answer = postRequestFile(formAddress, Redirects::Refuse);
     requireGatewayAnswer(seams_.ownGateway, answer);
-    return std::move(answer.body);
+    return answer;
 }
 
 FormAnswer MainWindow::postRequestFile(const std::string& formAddress, Redirects redirects)

@@ -35,8 +35,8 @@ public:
     // Once the result page shows the result file, the file goes.
     void forgetShownResult();
 
-    std::filesystem::path requestFile() const { return seams_.scratchDir / "post.dat"; }
-    std::filesystem::path resultFile() const { return seams_.scratchDir / "res.dat"; }
+    std::filesystem::path requestFile() const { return scratch_.path() / "post.dat"; }
+    std::filesystem::path resultFile() const { return scratch_.path() / "res.dat"; }
 
 private:
     void placeOnScreen();
@@ -56,12 +56,13 @@ private:
     void runGuarded(const std::function<void()>& handler);
     void runLookup(const FormRequest& request);
     void refuseWhileRunning() const;
-    ByteBuffer serviceAnswer(const std::string& formAddress);
+    FormAnswer serviceAnswer(const std::string& formAddress);
     FormAnswer postRequestFile(const std::string& formAddress, Redirects redirects);
     void openResultLink(const QUrl& url);
 
     std::unique_ptr<Ui::MainWindow> ui;
     DesktopSeams seams_;
+    ScratchDir scratch_;
     std::unique_ptr<FormPost> formPost_;
     // What the lookup under way is doing.
     enum class Running { Nothing, Lookup, GatewayStart };

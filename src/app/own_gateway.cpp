@@ -3,6 +3,7 @@
 
 #include "build_settings.h"
 #include "http/form_address.h"
+#include "lookup/pre_block.h"
 #include "system/detached_start.h"
 #include "system/listener_owner.h"
 #include "system/socket_address.h"
@@ -114,6 +115,10 @@ void requireGatewayAnswer(const OwnGateway& gateway, const FormAnswer& answer)
         throw std::runtime_error(notTheGateway(gateway, "перенаправление (" + std::to_string(answer.status) + ") не выполнено"));
     if (answer.status == 404)
         throw std::runtime_error(notTheGateway(gateway, "формы там нет (404)"));
+    if (answer.body.size() == 0)
+        throw std::runtime_error(notTheGateway(gateway, "пустой ответ (" + std::to_string(answer.status) + ")"));
+    if (extractPreBlock(answer.body.view()).empty())
+        throw std::runtime_error(notTheGateway(gateway, "в ответе нет блока результата (" + std::to_string(answer.status) + ")"));
 }
 
 } // namespace setezor

@@ -40,8 +40,9 @@ void startOwnGateway(const OwnGateway& gateway);
 
 // The gateway answers its forms with a page of status 200, or of 400, 403 or
 // 502 saying why in its block; never without an HTTP status line, with a
-// redirect or with 404. Throws std::runtime_error in Russian for such an
-// answer, which something else at the gateway's address gave.
+// redirect, with 404, or without a result block. Throws std::runtime_error
+// in Russian for such an answer, which something else at the gateway's
+// address gave.
 void requireGatewayAnswer(const OwnGateway& gateway, const FormAnswer& answer);
 
 } // namespace setezor

@@ -8,10 +8,12 @@
 namespace setezor {
 
 // The last answer of a post: its status (0 without an HTTP status line; a
-// redirect only where redirects are refused) and its body.
+// redirect only where redirects are refused), its body, and whether its
+// header lines were left in the header file.
 struct FormAnswer {
     int status = 0;
     ByteBuffer body;
+    bool headerFileWritten = false;
 };
 
 // Whether a post follows the redirects it is answered with, or returns the
@@ -19,7 +21,9 @@ struct FormAnswer {
 enum class Redirects { Follow, Refuse };
 
 // The file a post leaves the last answer's status line and header lines in,
-// in the current directory.
+// in the current directory, where that is safe: a by-product of the post,
+// skipped where the directory cannot be written or the name is a link, a
+// pipe, or a file of another user's or open to all.
 inline constexpr const char* headerFileName = "Head.txt";
 
 // Posts a form held in a request file and returns the last answer; the

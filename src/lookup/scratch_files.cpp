@@ -3,6 +3,7 @@
 
 #include "system/file_io.h"
 #include "system/private_directory.h"
+#include "system/user_cache_directory.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,20 +19,43 @@ std::filesystem::path defaultScratchDir()
     return "/tmp/setezor-" + std::to_string(getuid());
 }
 
-void preparePrivateDir(const std::filesystem::path& dir)
+namespace {
+
+bool isPrivate(const std::filesystem::path& dir)
 {
-    const DirectoryCheck check = preparePrivateDirectory(dir, 077);
-    switch (check.fault) {
-    case DirectoryFault::None:
-        return;
-    case DirectoryFault::CannotCreate:
-        throw std::runtime_error("Cannot create the scratch directory " + dir.string() + ": " + ioErrorMessage(check.error));
-    case DirectoryFault::CannotExamine:
-        throw std::runtime_error("Cannot use the scratch directory " + dir.string() + ": " + ioErrorMessage(check.error));
-    default:
-        throw std::runtime_error("The scratch directory " + dir.string()
-                                 + " must be a directory of your own that only you can use");
+    return preparePrivateDirectory(dir, 077).fault == DirectoryFault::None;
+}
+
+// A fresh directory in `parent`, made with mode 0700 under a name nobody
+// can guess; empty, with errno set, when it cannot be made.
+std::filesystem::path freshDirectory(const std::filesystem::path& parent, const std::string& name)
+{
+    std::string fresh = (parent / (name + "-XXXXXX")).string();
+    return mkdtemp(fresh.data()) ? std::filesystem::path(fresh) : std::filesystem::path();
+}
+
+} // namespace
+
+const std::filesystem::path& ScratchDir::prepare()
+{
+    if (chosen_ != usual_ && isPrivate(chosen_))
+        return chosen_;
+    if (isPrivate(usual_))
+        return chosen_ = usual_;
+    // The usual name is taken, or cannot be made: one of its own beside it,
+    // else in the user's cache directory.
+    const std::string name = usual_.filename().string();
+    if (auto beside = freshDirectory(usual_.parent_path(), name); !beside.empty())
+        return chosen_ = std::move(beside);
+    int error = errno;
+    if (const std::filesystem::path cache = userCacheDirectory(); !cache.empty()) {
+        std::error_code ignored; // a cache that cannot be made fails below
+        std::filesystem::create_directories(cache, ignored);
+        if (auto cached = freshDirectory(cache, name); !cached.empty())
+            return chosen_ = std::move(cached);
+        error = errno;
     }
+    throw std::runtime_error("Cannot create the scratch directory " + usual_.string() + ": " + ioErrorMessage(error));
 }
 
 std::string ioErrorMessage(int error)

@@ -58,4 +58,16 @@ std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file
     return std::nullopt;
 }
 
+bool replaceOwnFileContent(const std::filesystem::path& file, std::string_view content)
+{
+    // Not truncated on opening: a file of someone else's is left as it was.
+    UniqueFd fd(open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    struct stat info {};
+    if (!fd.valid() || fstat(fd.get(), &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode) || info.st_uid != getuid() || (info.st_mode & S_IWOTH) != 0)
+        return false;
+    return ftruncate(fd.get(), 0) == 0 && writeAll(fd.get(), content) == 0 && close(fd.release()) == 0;
+}
+
 } // namespace setezor

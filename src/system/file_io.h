@@ -29,4 +29,11 @@ struct WriteFailure {
 // pipe or a device: only a regular file is written.
 std::optional<WriteFailure> replaceFileContent(const std::filesystem::path& file, std::string_view content);
 
+// Replaces the whole content of `file` (created with mode 0600 when new)
+// only where that is safe for a file in a directory others may share: a
+// regular file of this user's own that others may not write, reached
+// without following a link or waiting on a pipe. Returns whether it was
+// written; where it cannot be, nothing is.
+bool replaceOwnFileContent(const std::filesystem::path& file, std::string_view content);
+
 } // namespace setezor

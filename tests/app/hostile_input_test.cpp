@@ -6,12 +6,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,27 +119,63 @@ TEST_F(HostileInputTest, PlantedLinksAreNeverWrittenThrough)
     fs::remove(form->requestFile());
     fs::create_symlink(workingDir.path() / "victim", form->resultFile());
     click("checkDomainButton");
-    fs::remove(form->resultFile());
-    // The header file, in the current directory: a link to the victim, then a
-    // pipe nobody reads, which would block the window for good if opened.
-    fs::remove("Head.txt");
-    fs::create_symlink(workingDir.path() / "victim", "Head.txt");
-    click("checkDomainButton");
-    fs::remove("Head.txt");
-    ASSERT_EQ(mkfifo("Head.txt", 0600), 0);
-    click("checkDomainButton");
 
-    const std::string headerFileError = "error|" + applicationTitle() + "|Cannot create file Head.txt.";
     EXPECT_EQ(boxes, (std::vector<std::string>{
                          "error|" + applicationTitle() + "|File access denied.",
                          "error|" + applicationTitle() + "|Cannot create file " + form->resultFile().string() + ".",
-                         headerFileError,
-                         headerFileError,
                      }));
     EXPECT_EQ(readFile("victim"), "keep me");
 }
 
-TEST_F(HostileInputTest, ScratchDirOfAnotherUserIsRefused)
+// The header file is a by-product of a lookup, written in the current
+// directory only where that is safe; where it is not, the lookup goes on
+// without it, and what stands under its name is left as it was.
+TEST_F(HostileInputTest, HeaderFileWhereItIsNotSafeIsSkipped)
+{
+    const fs::path here = fs::current_path();
+    const struct {
+        const char* what;
+        std::function<void()> plant;
+        bool needsRoot;
+    } cases[] = {
+        {"a directory nobody may create files in", [] { fs::current_path("/proc"); }, false},
+        {"a link to the victim", [&] { fs::create_symlink(here / "victim", "Head.txt"); }, false},
+        // Would block the window for good if it were opened for writing.
+        {"a pipe nobody reads", [] { mkfifo("Head.txt", 0600); }, false},
+        {"a file open to all", [] { writeFile("Head.txt", "theirs"), fs::permissions("Head.txt", fs::perms::all); }, false},
+        {"another user's file open to all",
+         [] {
+             writeFile("Head.txt", "theirs"), fs::permissions("Head.txt", fs::perms::all);
+             chown("Head.txt", 65534, 65534);
+         },
+         true},
+    };
+    writeFile("victim", "keep me");
+    makeForm(&server);
+    for (const auto& c : cases) {
+        if (c.needsRoot && geteuid() != 0)
+            continue; // only root can give a file away
+        fs::current_path(here);
+        fs::remove("Head.txt");
+        c.plant();
+        const std::string before = fs::exists("Head.txt") && fs::is_regular_file("Head.txt") ? readFile("Head.txt") : "";
+        boxes.clear();
+        child<QLineEdit>("addressEdit")->setText("192.0.2.1");
+        click("lookUpAddressButton");
+        waitForResultShown();
+        EXPECT_EQ(boxes, std::vector<std::string>{}) << c.what;
+        EXPECT_EQ(child<QTabWidget>("pages")->currentIndex(), 1) << c.what;
+        if (fs::is_regular_file(fs::symlink_status("Head.txt"))) {
+            EXPECT_EQ(readFile("Head.txt"), before) << c.what;
+        }
+        EXPECT_EQ(readFile(here / "victim"), "keep me") << c.what;
+        fs::current_path(here);
+    }
+}
+
+// A scratch directory taken by another user first is theirs and left alone:
+// the lookup makes a private one of its own and goes on.
+TEST_F(HostileInputTest, ScratchDirOfAnotherUserIsLeftAlone)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "giving a directory to another user needs root";
@@ -147,11 +185,13 @@ TEST_F(HostileInputTest, ScratchDirOfAnotherUserIsRefused)
     ASSERT_EQ(chown(scratchDir.c_str(), 65534, 65534), 0);
 
     click("checkDomainButton");
+    waitForResultShown();
 
-    EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|The scratch directory "
-                                              + scratchDir.string()
-                                              + " must be a directory of your own that only you can use."});
-    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(child<QTabWidget>("pages")->currentIndex(), 1);
+    EXPECT_NE(form->resultFile().parent_path(), scratchDir);
+    EXPECT_TRUE(fs::is_empty(scratchDir));
 }
 
 // A small tmpfs as the scratch directory, filled up to `free` bytes.

@@ -186,17 +186,22 @@ TEST_F(LookupTest, UnwritableScratchFilesEndInTheErrorBox)
     fs::remove(form->requestFile());
     fs::create_directory(form->resultFile());
     click("checkDomainButton");
-    fs::permissions(scratchDir, fs::perms::owner_all | fs::perms::others_all, fs::perm_options::replace);
-    click("checkDomainButton");
 
     const std::string title = applicationTitle();
     EXPECT_EQ(boxes, (std::vector<std::string>{
                          "error|" + title + "|File access denied.",
                          "error|" + title + "|Cannot create file " + form->resultFile().string() + ".",
-                         "error|" + title + "|The scratch directory " + scratchDir.string()
-                             + " must be a directory of your own that only you can use.",
                      }));
     EXPECT_EQ(server.requests().size(), 1U);
+
+    // Opened to others, it is no longer the user's own: the next lookup
+    // makes a private directory of its own and goes on.
+    fs::permissions(scratchDir, fs::perms::owner_all | fs::perms::others_all, fs::perm_options::replace);
+    click("checkDomainButton");
+    waitForResultShown();
+    EXPECT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(server.requests().size(), 2U);
+    EXPECT_NE(form->resultFile().parent_path(), scratchDir);
 }
 
 TEST_F(LookupTest, SecondClickDuringALookupIsRefused)

@@ -206,6 +206,10 @@ TEST_F(OwnGatewayTest, AnAnswerTheGatewayNeverGivesIsAnError)
         {"HTTP/1.0 404 Not Found\r\n\r\n<pre>Домен no_such.info свободен</pre>", "формы там нет (404)"},
         {"SSH-2.0-OpenSSH_9.2\r\n", "ответ без строки состояния HTTP"},
         {"", "ответ без строки состояния HTTP"},
+        {"HTTP/1.0 200 OK\r\n\r\n", "пустой ответ (200)"},
+        {"HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>It works!</body></html>",
+         "в ответе нет блока результата (200)"},
+        {"HTTP/1.0 502 Bad Gateway\r\n\r\n<pre>no end", "в ответе нет блока результата (502)"},
     };
     for (const auto& c : cases) {
         boxes.clear();

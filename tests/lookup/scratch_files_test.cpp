@@ -36,22 +36,40 @@ TEST(ScratchDir, PerUserUnderTheRuntimeDirectory)
         setenv("XDG_RUNTIME_DIR", saved, 1);
 }
 
-TEST(ScratchDir, IsCreatedPrivateAndRefusedWhenItIsNot)
+// Another user who takes the usual name first (or plants a link or a file
+// there) keeps nobody from looking up: a private directory of its own is
+// made beside it, or in the user's cache when there is no room beside it.
+TEST(ScratchDir, IsTheUsualOneWhenPrivateElseOneOfItsOwn)
 {
     testing::TempWorkingDir dir;
-    preparePrivateDir("fresh");
-    EXPECT_EQ(fs::status("fresh").permissions(), fs::perms::owner_all);
-    preparePrivateDir("fresh");
+    const fs::path root = dir.path();
+    ScratchDir usual(root / "fresh");
+    EXPECT_EQ(usual.prepare(), root / "fresh");
+    EXPECT_EQ(fs::status(root / "fresh").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(usual.prepare(), root / "fresh");
 
-    fs::create_directory("loose");
-    fs::permissions("loose", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec);
-    writeFile("plain", "x");
-    fs::create_directory_symlink("fresh", "link");
-    for (const char* refused : {"loose", "plain", "link"})
-        EXPECT_EQ(errorOf([&] { preparePrivateDir(refused); }),
-                  "The scratch directory " + std::string(refused) + " must be a directory of your own that only you can use");
-    EXPECT_EQ(errorOf([] { preparePrivateDir("missing/parent"); }),
-              "Cannot create the scratch directory missing/parent: File not found");
+    fs::create_directory(root / "loose");
+    fs::permissions(root / "loose", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec);
+    writeFile(root / "plain", "x");
+    fs::create_directory_symlink(root / "fresh", root / "link");
+    for (const std::string taken : {"loose", "plain", "link"}) {
+        ScratchDir scratch(root / taken);
+        const fs::path chosen = scratch.prepare();
+        EXPECT_EQ(chosen.parent_path(), root) << taken;
+        EXPECT_TRUE(chosen.filename().string().starts_with(taken + "-")) << taken;
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(chosen))) << taken;
+        EXPECT_EQ(fs::status(chosen).permissions(), fs::perms::owner_all) << taken;
+        EXPECT_EQ(scratch.prepare(), chosen) << taken;
+        EXPECT_EQ(scratch.path(), chosen) << taken;
+    }
+    EXPECT_EQ(fs::status(root / "loose").permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec);
+    EXPECT_EQ(readFile(root / "plain"), "x");
+
+    const char* savedCache = std::getenv("XDG_CACHE_HOME");
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    ScratchDir orphan(root / "missing" / "setezor");
+    EXPECT_EQ(orphan.prepare().parent_path(), root / "cache");
+    savedCache ? setenv("XDG_CACHE_HOME", savedCache, 1) : unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(ScratchFiles, AreNeverWrittenThroughAPlantedLink)

@@ -3,6 +3,7 @@
 
 #include "gateway/rdap/cache_file.h"
 #include "gateway/rdap/rdap_json.h"
+#include "system/user_cache_directory.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -25,11 +26,8 @@ fs::path gatewayCacheDirectory()
 {
     if (const char* managed = std::getenv("CACHE_DIRECTORY"); managed && *managed)
         return managed;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
-        return fs::path(cache) / "setezor";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return fs::path(home) / ".cache" / "setezor";
-    return {};
+    const fs::path userCache = userCacheDirectory();
+    return userCache.empty() ? userCache : userCache / "setezor";
 }
 
 RdapDirectory::RdapDirectory(RdapDirectorySettings settings, RdapLimits limits, RdapTestRoutes routes)

@@ -51,9 +51,9 @@ FormAnswer FormPoster::post(const std::string& formAddress, const std::string& r
 {
     const BusyScope busy(busy_);
     const std::string content = readRequestFile(requestFile);
-    const auto writeHeaderFile = [this](const std::string& header) {
-        if (replaceFileContent(headerFile, header))
-            throw std::runtime_error("Cannot create file " + headerFile);
+    bool headerFileWritten = false;
+    const auto writeHeaderFile = [&](const std::string& header) {
+        headerFileWritten = replaceOwnFileContent(headerFile, header) || headerFileWritten;
     };
 
     // One time limit for the whole post: each round gets what is left of it.
@@ -69,7 +69,7 @@ FormAnswer FormPoster::post(const std::string& formAddress, const std::string& r
         cookies_.remember(answer.status(), to, answer.setCookie());
         const Outcome outcome = outcomeOf(answer.status(), answer.location());
         if (outcome != Outcome::Follow || redirects == Redirects::Refuse)
-            return {answer.status(), std::move(answer.body())};
+            return {answer.status(), std::move(answer.body()), headerFileWritten};
         if (followed == maxRedirects)
             throw std::runtime_error("Too many redirects");
         to = followLocation(to, *answer.location());

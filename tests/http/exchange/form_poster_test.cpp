@@ -211,9 +211,6 @@ TEST_F(FormPosterTest, FailuresEndThePostWithTheirMessage)
 TEST_F(FormPosterTest, FileProblemsEndThePost)
 {
     LoopbackServer server(answerWith(okAnswer));
-    std::filesystem::create_directory("Head.txt");
-    EXPECT_EQ(errorOf(server.url()), "Cannot create file Head.txt");
-
     requestFile = "missing.dat";
     EXPECT_EQ(errorOf(server.url()), "Cannot open file missing.dat");
 }
