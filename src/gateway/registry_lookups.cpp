@@ -5,6 +5,7 @@
 #include "gateway/page/answer_page.h"
 #include "gateway/public_address.h"
 #include "gateway/rdap/rdap_answer.h"
+#include "gateway/whois/named_domain.h"
 #include "gateway/whois/referrals.h"
 #include "gateway/whois/whois_servers.h"
 #include "text/ascii.h"
@@ -193,7 +194,7 @@ Lookup<Page> RegistryLookups::domainCheck(DomainCheckForm form)
     const std::string url = *service + "domain/" + checked.domain;
     std::string rdapFailure;
     try {
-        co_return rdapCheck(url, checked.shown, budget);
+        co_return rdapCheck(url, checked, budget);
     } catch (const RdapUnreachable& failure) {
         rdapFailure = "Служба RDAP " + url + " не ответила: " + failure.what();
     }
@@ -205,19 +206,20 @@ Lookup<Page> RegistryLookups::domainCheck(DomainCheckForm form)
     }
 }
 
-Page RegistryLookups::rdapCheck(const std::string& url, const std::string& shown, LookupBudget& budget)
+Page RegistryLookups::rdapCheck(const std::string& url, const CheckedName& checked, LookupBudget& budget)
 {
     RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, budget.deadline);
     if (reply.status >= 500)
         throw RdapUnreachable("служба ответила кодом " + std::to_string(reply.status));
     RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
+    keepVerdictAbout(reading, checked.domain, reply.answeredElsewhere);
     std::string().swap(reply.body); // read: the registrar's record never stands beside it
     if (!reading.reason.empty())
         budget.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
     std::vector<AnswerSection> sections{rdapSection(reply.url, std::move(reading.text))};
     if (reading.relatedLink)
         addRegistrarRecord(*reading.relatedLink, sections, budget);
-    return {200, answerPage(verdictLine(reading.registration, shown), std::move(sections), std::move(budget.note))};
+    return {200, answerPage(verdictLine(reading.registration, checked.shown), std::move(sections), std::move(budget.note))};
 }
 
 // A thin registry's answer points to the registrar's record: it is asked
@@ -246,7 +248,12 @@ Lookup<Page> RegistryLookups::whoisCheck(CheckedName checked, LookupBudget& budg
     auto answer = co_await ask(serverName, checked.domain, budget);
     if (!answer)
         co_return Page{200, answerPage({}, {}, std::move(budget.note))};
-    std::string firstLine = verdictLine(registrationIn(server, *answer), checked.shown);
+    Registration registration = registrationIn(server, *answer);
+    if (const auto other = otherDomainNamedIn(*answer, checked.domain); other && registration != Registration::Refused) {
+        budget.note += "% Регистратура ответила о домене " + *other + ", а не о " + checked.domain + ".\n";
+        registration = Registration::Unknown;
+    }
+    std::string firstLine = verdictLine(registration, checked.shown);
     co_return Page{200, answerPage(std::move(firstLine), {whoisSection(serverName, std::move(*answer))}, std::move(budget.note))};
 }
 

@@ -55,8 +55,6 @@ private:
     Lookup<std::optional<std::string>> ask(std::string serverName, std::string query, LookupBudget& budget);
     Lookup<std::string> extensionServer(std::string extension, LookupBudget& budget);
     LookupBudget startBudget() const;
-    Page rdapCheck(const std::string& url, const std::string& shown, LookupBudget& budget);
-    void addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, LookupBudget& budget);
     // A name to check: ASCII for the registries, as typed for the user's lines
     // (Cyrillic stays Cyrillic).
     struct CheckedName {
@@ -65,6 +63,8 @@ private:
         std::string typedExtension;
         std::string shown;
     };
+    Page rdapCheck(const std::string& url, const CheckedName& checked, LookupBudget& budget);
+    void addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, LookupBudget& budget);
     Lookup<Page> whoisCheck(CheckedName checked, LookupBudget& budget);
 
     WhoisRoute route_;

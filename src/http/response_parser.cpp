@@ -2,6 +2,7 @@
 #include "response_parser.h"
 
 #include "text/ascii.h"
+#include "text/named_values.h"
 
 #include <charconv>
 #include <limits>
@@ -28,14 +29,6 @@ std::int16_t statusOf(std::string_view statusLine)
         || value > std::numeric_limits<std::int16_t>::max())
         return 0;
     return static_cast<std::int16_t>(value);
-}
-
-// The value of a "Name: value" line when it has that name, spaces around it trimmed.
-std::optional<std::string_view> valueOf(std::string_view line, std::string_view name)
-{
-    if (!startsWithIgnoringCase(line, name) || line.substr(name.size(), 1) != ":")
-        return std::nullopt;
-    return trimSpaces(line.substr(name.size() + 1));
 }
 
 std::optional<std::uint64_t> lengthOf(std::string_view digits)

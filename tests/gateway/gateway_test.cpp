@@ -213,6 +213,29 @@ TEST_F(GatewayTest, FirstLineSaysFreeOrTaken)
     }
 }
 
+// A relay's or a registry's mix-up: an answer about another name gives no
+// verdict about the name asked, free or taken, and the note names both.
+TEST_F(GatewayTest, AnAnswerAboutAnotherNameGivesNoVerdict)
+{
+    const struct {
+        const char* server;
+        const char* form;
+        const char* answer;
+        const char* note;
+    } cases[] = {
+        {"whois.dns.pl", "domain=example&ext=pl", "DOMAIN NAME:           google.pl\n",
+         "% Регистратура ответила о домене google.pl, а не о example.pl.\n"},
+        {"whois.nic.it", "domain=example&ext=it", "Domain:             other.it\nStatus:             AVAILABLE\n",
+         "% Регистратура ответила о домене other.it, а не о example.it.\n"},
+    };
+    for (const auto& c : cases) {
+        whois(c.server, whoisAnswerWith(c.answer));
+        const std::string block = blockOf(domainCheck(c.form));
+        EXPECT_TRUE(block.starts_with("Из ответа регистратуры не видно, свободен ли домен")) << block;
+        EXPECT_TRUE(block.ends_with(c.note)) << block;
+    }
+}
+
 TEST_F(GatewayTest, AnExtensionWithoutPort43SaysSo)
 {
     LoopbackServer& info = whois("whois.nic.info", whoisAnswerWith("Domain Name: EXAMPLE.INFO\n"));
@@ -372,7 +395,10 @@ TEST(GatewayClients, SlowAndIdleConnectionsHoldNoLookup)
 TEST_F(GatewayTest, UnknownExtensionIsLearnedFromIana)
 {
     LoopbackServer& iana = whois("whois.iana.org", whoisAnswerWith("domain: XYZ\nwhois:        whois.nic.xyz\n"));
-    LoopbackServer& xyz = whois("whois.nic.xyz", whoisAnswerWith("Domain Name: EXAMPLE.XYZ\n"));
+    LoopbackServer& xyz = whois("whois.nic.xyz", [](ServerConnection& connection) {
+        const std::string query = connection.readLine();
+        connection.send("Domain Name: " + query.substr(0, query.find('\r')) + "\n");
+    });
     EXPECT_TRUE(blockOf(domainCheck("domain=example&ext=xyz")).starts_with("Домен example.xyz занят"));
     EXPECT_TRUE(blockOf(domainCheck("domain=other&ext=XYZ")).starts_with("Домен other.XYZ занят"));
     EXPECT_EQ(iana.requests(), std::vector<std::string>{"xyz\r\n"});
@@ -461,6 +487,10 @@ TEST_F(GatewayTest, MalformedRequestsAreRefused)
         {formPost("/tools/whois/check.php", "domain=a&ext=.ru"), 400},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=" + std::string(100 * 1024, '1')), 413},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=192.0.2.1"), 200},
+        // A body in a coding the gateway cannot read is refused at once, not waited for.
+        {"POST /nic/whois/whois.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Transfer-Encoding: gzip\r\n\r\nHost=whois.ripe.net&Whois=1",
+         501},
         // Refused by the HTTP library before the gateway sees them, with its own page.
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", hugeHeader), 431},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", manyHeaderLines), 431},

@@ -22,16 +22,23 @@ struct Shown {
     std::size_t consumed = 1;
 };
 
-// U+2028 and U+2029 (line and paragraph separators), U+202A to U+202E
-// (embeddings and overrides) and U+2066 to U+2069 (isolates): each can
-// reorder or break what the user reads after it.
-bool isReorderingControl(std::string_view utf8)
+// U+200E and U+200F (left-to-right and right-to-left marks), U+2028 and
+// U+2029 (line and paragraph separators), U+202A to U+202E (embeddings and
+// overrides) and U+2066 to U+2069 (isolates), all "\xE2..."; U+061C (Arabic
+// letter mark) is "\xD8\x9C": each can reorder or break what the user reads
+// after it. Returns how many bytes the control at the text's start takes, 0
+// for none.
+std::size_t reorderingControlAt(std::string_view utf8)
 {
+    if (utf8.starts_with("\xD8\x9C"))
+        return 2;
     if (utf8.size() < 3 || utf8[0] != '\xE2')
-        return false;
+        return 0;
     const auto second = static_cast<unsigned char>(utf8[1]);
     const auto third = static_cast<unsigned char>(utf8[2]);
-    return (second == 0x80 && third >= 0xA8 && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+    const bool control = (second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xA8 && third <= 0xAE)))
+        || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+    return control ? 3 : 0;
 }
 
 Shown shownAt(const std::string& text, std::size_t at)
@@ -52,8 +59,8 @@ Shown shownAt(const std::string& text, std::size_t at)
     if (byte == 0xC2 && next && static_cast<unsigned char>(text[at + 1]) < 0xA0
         && static_cast<unsigned char>(text[at + 1]) >= 0x80)
         return {replacementCharacter, 2};
-    if (byte == 0xE2 && isReorderingControl(std::string_view(text).substr(at, 3)))
-        return {replacementCharacter, 3};
+    if (const std::size_t control = reorderingControlAt(std::string_view(text).substr(at, 3)))
+        return {replacementCharacter, control};
     return {{&c, 1}};
 }
 

@@ -2,6 +2,7 @@
 #include "gateway/rdap/rdap_answer.h"
 
 #include "gateway/rdap/rdap_reader.h"
+#include "text/ascii.h"
 
 namespace setezor::gateway {
 
@@ -22,6 +23,7 @@ RdapReading readDomain(std::string_view body)
         return reading;
     }
     reading.registration = Registration::Taken;
+    reading.domain = std::move(document.ldhName);
     reading.text = std::move(document.domainLines);
     reading.relatedLink = std::move(document.relatedLink);
     return reading;
@@ -57,6 +59,21 @@ RdapReading readRdapAnswer(long status, std::string_view body, bool whole)
         }
     }
     return reading;
+}
+
+void keepVerdictAbout(RdapReading& reading, std::string_view domain, bool answeredElsewhere)
+{
+    std::string domainWritten = reading.domain;
+    if (domainWritten.ends_with('.'))
+        domainWritten.pop_back();
+    if (reading.registration == Registration::Taken && !domainWritten.empty() && !equalIgnoringCase(domainWritten, domain)) {
+        reading.registration = Registration::Unknown;
+        reading.reason = "служба ответила о домене " + reading.domain + ", а не о " + std::string(domain);
+    }
+    if (reading.registration == Registration::Free && answeredElsewhere) {
+        reading.registration = Registration::Unknown;
+        reading.reason = "код 404 дала не служба регистратуры, а сервер, куда она перенаправила запрос";
+    }
 }
 
 } // namespace setezor::gateway

@@ -14,6 +14,7 @@ struct RdapReading {
     // From the HTTP status alone: 404 free, 200 with a domain object taken,
     // 429 refused; anything else unknown.
     Registration registration = Registration::Unknown;
+    std::string domain; // the name a domain object gives, as the service wrote it
     std::string text;   // the answer as readable lines
     std::string reason; // with no verdict: why, as a note line
     // A thin registry's pointer to the registrar's RDAP record ("related").
@@ -24,5 +25,11 @@ struct RdapReading {
 // body was cut at the size limit or broke off: a record cut short is not read
 // at all, while an error answer's status stands whatever its body.
 RdapReading readRdapAnswer(long status, std::string_view body, bool whole);
+
+// The verdict stands only where the registry gave it about `domain` (ASCII,
+// lower case): a domain object of another name, or a 404 from a host the
+// service redirected to (`answeredElsewhere`) rather than from the service
+// itself, gives none, and the reason says why.
+void keepVerdictAbout(RdapReading& reading, std::string_view domain, bool answeredElsewhere);
 
 } // namespace setezor::gateway

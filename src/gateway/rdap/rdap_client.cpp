@@ -3,6 +3,7 @@
 
 #include "gateway/public_address.h"
 #include "system/socket_address.h"
+#include "text/ascii.h"
 
 #include <curl/curl.h>
 
@@ -68,12 +69,27 @@ curl_socket_t openPublicSocket(void* context, curlsocktype, curl_sockaddr* addre
     return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
-// Refuses, before any connection, a URL that is not https on port 443.
-void checkUrl(const std::string& url)
+CurlUrl parsedUrl(const std::string& url)
 {
     CurlUrl parsed(curl_url(), curl_url_cleanup);
     if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         throw RdapUnreachable("адрес «" + url + "» не разобран");
+    return parsed;
+}
+
+// The host a URL names, in lower case.
+std::string hostOf(const std::string& url)
+{
+    const CurlUrl parsed = parsedUrl(url);
+    CurlText host;
+    curl_url_get(parsed.get(), CURLUPART_HOST, &host.text, 0);
+    return host.text ? toAsciiLower(host.text) : std::string();
+}
+
+// Refuses, before any connection, a URL that is not https on port 443.
+void checkUrl(const std::string& url)
+{
+    const CurlUrl parsed = parsedUrl(url);
     CurlText scheme;
     curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme.text, 0);
     if (!scheme.text || std::string_view(scheme.text) != "https")
@@ -170,8 +186,10 @@ RdapReply fetchRdap(const std::string& url, const RdapLimits& limits, const Rdap
     for (int redirects = 0;; ++redirects) {
         std::string next;
         RdapReply reply = fetchOnce(current, limits, routes, end, next);
-        if (next.empty())
+        if (next.empty()) {
+            reply.answeredElsewhere = hostOf(current) != hostOf(url);
             return reply;
+        }
         if (redirects == limits.maxRedirects)
             throw RdapUnreachable("больше " + std::to_string(limits.maxRedirects) + " переадресаций");
         current = std::move(next);

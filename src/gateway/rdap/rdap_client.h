@@ -33,6 +33,7 @@ struct RdapReply {
     std::string body;
     bool whole = true;      // false: cut at maxBody, or broken off
     std::string url;        // the URL that answered, after redirects
+    bool answeredElsewhere = false; // a redirect led to another host than the URL asked
 };
 
 // The service could not be reached: no connection, TLS, time, a refused

@@ -179,6 +179,7 @@ public:
         addLine(document.errorLines, "Ошибка", title_);
         document.errorLines += errorDescription_;
         document.relatedLink = std::move(relatedLink_);
+        document.ldhName = std::move(ldhName_);
         return document;
     }
 

@@ -14,6 +14,7 @@ namespace setezor::gateway {
 // than its lines, and its lines are never longer than twice the record.
 struct RdapDocument {
     std::string objectClassName;
+    std::string ldhName; // the domain object's name, as the service wrote it
     // A domain object as readable lines, Russian labels: the name and its
     // Unicode form, statuses, registrar, events, name servers, DNSSEC,
     // contacts from their jCards (RFC 7095), each entity's own entities

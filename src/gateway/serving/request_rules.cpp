@@ -60,6 +60,16 @@ bool tooLong(const RequestHead& head)
     return false;
 }
 
+// A body sent in chunks is read as it comes; one in any other coding could
+// not be, and is refused at once rather than waited for.
+std::optional<std::string_view> unknownCoding(const RequestHead& head)
+{
+    for (const std::string_view codings : valuesOf(head, "Transfer-Encoding"))
+        if (!equalIgnoringCase(trimSpaces(codings), "chunked"))
+            return codings;
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<LookupForm, Refusal> formOf(const RequestHead& head, std::string_view listenHost)
@@ -72,6 +82,8 @@ std::variant<LookupForm, Refusal> formOf(const RequestHead& head, std::string_vi
         return Refusal{404, "Такой страницы у шлюза нет."};
     if (head.method != "POST")
         return Refusal{405, "Форма отправляется методом POST."};
+    if (const auto coding = unknownCoding(head))
+        return Refusal{501, "Запрос в кодировке передачи «" + std::string(*coding) + "» шлюз не читает."};
     if (!isUrlencodedForm(head))
         return notForUs;
     if (tooLong(head))

@@ -34,7 +34,9 @@ struct Refusal {
 // the gateway: a request must name the loopback address it listens on
 // (`listenHost`, "127.0.0.1" or "::1") as its one Host, with or without the
 // port; anything a browser adds to a request from a web page (Origin,
-// Referer, Sec-Fetch-*) or a body other than a urlencoded form refuses it.
+// Referer, Sec-Fetch-*) or a body other than a urlencoded form refuses it,
+// and so does a transfer coding other than chunked (501), which the body
+// could not be read in.
 std::variant<LookupForm, Refusal> formOf(const RequestHead& head, std::string_view listenHost);
 
 } // namespace setezor::gateway

@@ -3,6 +3,7 @@
 
 #include "gateway/whois/whois_servers.h"
 #include "text/ascii.h"
+#include "text/named_values.h"
 
 namespace setezor::gateway {
 
@@ -12,19 +13,10 @@ namespace {
 template <typename Visit>
 void forEachValue(std::string_view answer, std::string_view key, Visit visit)
 {
-    while (!answer.empty()) {
-        const std::size_t end = answer.find('\n');
-        std::string_view line = answer.substr(0, end);
-        answer = end == std::string_view::npos ? std::string_view() : answer.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        line = trimSpaces(line);
-        if (startsWithIgnoringCase(line, key) && line.substr(key.size(), 1) == ":") {
-            const std::string_view value = trimSpaces(line.substr(key.size() + 1));
-            if (!value.empty())
-                visit(value);
-        }
-    }
+    forEachLine(answer, [&](std::string_view line) {
+        if (const auto value = valueOf(line, key); value && !value->empty())
+            visit(*value);
+    });
 }
 
 std::optional<std::string> firstValue(std::string_view answer, std::string_view key)

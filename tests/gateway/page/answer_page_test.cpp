@@ -32,7 +32,8 @@ TEST(AnswerPage, LineEndsAndControlCharacters)
         {"end\xc2", "end\xc2"},
         // Bidirectional embeddings, overrides and isolates, line and paragraph separators.
         {"a\u202Eb\u202Ac\u2066d\u2069e\u2028f\u2029g", "a\uFFFDb\uFFFDc\uFFFDd\uFFFDe\uFFFDf\uFFFDg"},
-        {"\u2027\u202F\u2065\u206A\u200F", "\u2027\u202F\u2065\u206A\u200F"},
+        {"a\u200Eb\u200Fc\u061Cd\u200De\u061Bf", "a\uFFFDb\uFFFDc\uFFFDd\u200De\u061Bf"}, // the marks; a joiner and a letter stay
+        {"\u2027\u202F\u2065\u206A\u2010\u061D", "\u2027\u202F\u2065\u206A\u2010\u061D"},
         {"cut\xe2\x80", "cut\xe2\x80"},
     };
     for (const auto& c : cases) {

@@ -71,6 +71,7 @@ bool contains(const std::string& text, const std::string& part)
 // The extensions the tests' bootstrap list gives an RDAP service.
 const char* const testBootstrap = R"({"publication": "2026-12-01T00:00:00Z", "services": [
     [["com"], ["https://rdap.registry.test/com/"]],
+    [["click"], ["https://rdap.registry.test/click/"]],
     [["info"], ["https://rdap.registry.test/info"]],
     [["xn--p1ai"], ["https://rdap.registry.test/rf/"]]
 ]})";
@@ -129,18 +130,18 @@ public:
 TEST_F(RdapTest, RegisteredNameIsTakenAndItsRecordReadable)
 {
     LoopbackServer& registry = rdapServer("rdap.registry.test", answering(200, rdapAnswer("microsoft_click.json")));
-    const std::string answer = domainCheck("domain=Example&ext=com");
+    const std::string answer = domainCheck("domain=Microsoft&ext=click");
     EXPECT_EQ(statusOf(answer), 200);
     const std::string block = blockOf(answer);
-    EXPECT_EQ(block.rfind("Домен Example.com занят\n\n"
-                          "% Ответ службы RDAP https://rdap.registry.test/com/domain/example.com:\n"
+    EXPECT_EQ(block.rfind("Домен Microsoft.click занят\n\n"
+                          "% Ответ службы RDAP https://rdap.registry.test/click/domain/microsoft.click:\n"
                           "Домен: microsoft.click\n",
                           0),
               0U)
         << block;
     EXPECT_TRUE(contains(block, "Регистратор: MarkMonitor Inc.\n")) << block;
     ASSERT_EQ(registry.requests().size(), 1U);
-    EXPECT_EQ(requestLineOf(registry.requests()[0]), "GET /com/domain/example.com HTTP/1.1");
+    EXPECT_EQ(requestLineOf(registry.requests()[0]), "GET /click/domain/microsoft.click HTTP/1.1");
     EXPECT_TRUE(contains(registry.requests()[0], "Accept: application/rdap+json\r\n"));
 }
 
@@ -247,10 +248,47 @@ TEST_F(RdapTest, RedirectsAreFollowedThreeTimesAtMost)
         const std::string next = path.starts_with("GET /one") ? "/two" : "https://rdap.registrar.test/com/domain/example.com";
         connection.send(httpAnswer(path.starts_with("GET /one") ? 307 : 308, "", "Location: " + next + "\r\n"));
     });
-    rdapServer("rdap.registrar.test", answering(200, rdapAnswer("rfc9083_domain.json")));
+    rdapServer("rdap.registrar.test", answering(200, R"({"objectClassName": "domain", "ldhName": "EXAMPLE.COM."})"));
     const std::string block = blockOf(domainCheck("domain=example&ext=com"));
     EXPECT_EQ(block.rfind("Домен example.com занят\n\n% Ответ службы RDAP https://rdap.registrar.test/com/domain/example.com:\n", 0), 0U)
         << block;
+}
+
+// A verdict is the registry's word about the name asked: a record of another
+// name, or a "not found" from a host the registry sent the query on to,
+// says nothing about it.
+TEST_F(RdapTest, OnlyTheRegistrysWordAboutTheNameAskedIsAVerdict)
+{
+    const struct {
+        const char* what;
+        std::function<void()> serve;
+        const char* reason;
+    } cases[] = {
+        {"a record of another name", [&] { rdapServer("rdap.registry.test", answering(200, rdapAnswer("microsoft_click.json"))); },
+         "служба ответила о домене microsoft.click, а не о example.com"},
+        {"not found elsewhere",
+         [&] {
+             rdapServer("rdap.registry.test", redirectingTo("https://rdap.mirror.test/domain/example.com"));
+             rdapServer("rdap.mirror.test", answering(404, ""));
+         },
+         "код 404 дала не служба регистратуры, а сервер, куда она перенаправила запрос"},
+    };
+    for (const auto& c : cases) {
+        rdap.routes = {};
+        c.serve();
+        running.reset();
+        const std::string block = blockOf(domainCheck("domain=example&ext=com"));
+        EXPECT_EQ(block.rfind("Из ответа регистратуры не видно, свободен ли домен example.com.\n\n", 0), 0U) << c.what << block;
+        EXPECT_TRUE(contains(block, c.reason)) << c.what << block;
+    }
+    // Redirected within the registry's own service, its "not found" stands.
+    rdap.routes = {};
+    rdapServer("rdap.registry.test", [](ServerConnection& connection) {
+        const bool first = requestLineOf(connection.readRequest()).starts_with("GET /com/");
+        connection.send(first ? httpAnswer(302, "", "Location: /v2/domain/example.com\r\n") : httpAnswer(404, ""));
+    });
+    running.reset();
+    EXPECT_EQ(blockOf(domainCheck("domain=example&ext=com")).rfind("Домен example.com свободен\n", 0), 0U);
 }
 
 TEST_F(RdapTest, RefusedRedirectsFallBackToPort43WithoutConnecting)

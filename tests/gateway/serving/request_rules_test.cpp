@@ -36,6 +36,9 @@ TEST(RequestRules, TheWindowsFormsOnly)
         {head("POST", "/", {host, form}), "127.0.0.1", 404},
         {head("POST", "/nic/whois/whois.cgi", {host, form, {"Content-Length", "65537"}}), "127.0.0.1", 413},
         {head("POST", "/nic/whois/whois.cgi", {host, form, {"Content-Length", "65536"}}), "127.0.0.1", 0},
+        {head("POST", "/nic/whois/whois.cgi", {host, form, {"Transfer-Encoding", "gzip"}}), "127.0.0.1", 501},
+        {head("POST", "/nic/whois/whois.cgi", {host, form, {"Transfer-Encoding", "chunked, gzip"}}), "127.0.0.1", 501},
+        {head("POST", "/nic/whois/whois.cgi", {host, form, {"Transfer-Encoding", "Chunked"}}), "127.0.0.1", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusedWith(formOf(c.head, c.listening)), c.status) << c.head.method << " " << c.head.path;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/whois/named_domain.h"
 #include "gateway/whois/whois_servers.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,34 @@ TEST(RegistryAnswers, VerdictOnlyWhereTheRegistryGaveOne)
         ASSERT_NE(server, nullptr) << c.extension;
         EXPECT_EQ(registrationIn(*server, registryAnswer(c.file)), c.registration) << c.file;
     }
+}
+
+// Each real answer that names its domain is about that domain, and about no
+// other: asked of another name, it names the one it is about.
+TEST(RegistryAnswers, NameTheDomainTheyAreAbout)
+{
+    const struct {
+        const char* file;
+        const char* domain; // as the answer names it, in the form asked
+    } cases[] = {
+        {"com_free.txt", "u34jedzcq.com"},           // No match for "U34JEDZCQ.COM".
+        {"com_taken_google.com.txt", "google.com"},  // Domain Name: GOOGLE.COM
+        {"de_free.txt", "u34jedzcq.de"},             // Domain: u34jedzcq.de
+        {"ru_taken_google.ru.txt", "google.ru"},     // domain: GOOGLE.RU
+        {"uk_taken_google.co.uk.txt", "google.co.uk"}, // its name under "Domain name:"
+        {"no_taken_google.no.txt", "google.no"},     // Domain Name................: google.no
+        {"kz_taken_google.kz.txt", "google.kz"},     // Domain Name............: google.kz
+        {"pl_taken_google.pl.txt", "google.pl"},     // DOMAIN NAME: google.pl
+        {"cx_free.txt", "likexian-have-no-money-to-register.cx"},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = registryAnswer(c.file);
+        EXPECT_EQ(otherDomainNamedIn(answer, c.domain), std::nullopt) << c.file;
+        EXPECT_EQ(otherDomainNamedIn(answer, "example.org"), c.domain) << c.file;
+    }
+    // Answers that name no domain leave the verdict to their words.
+    for (const char* file : {"ru_free.txt", "org_free.txt", "no_free.txt", "fr_free.txt"})
+        EXPECT_EQ(otherDomainNamedIn(registryAnswer(file), "example.org"), std::nullopt) << file;
 }
 
 } // namespace
