@@ -70,6 +70,17 @@ std::string result(const std::string& name)
         return repeated("a\u0301\u0302\u0303\u0304\u0305\u0306", mib);
     if (name == "one_line_1MiB")
         return repeated("Ж", mib / 2);
+    if (name == "not_utf8_one_line_1MiB" || name == "not_utf8_lines_1MiB") {
+        // Every byte from 0x80 up, which no UTF-8 text holds in this order:
+        // the view reads the whole as Windows-1251.
+        std::string bytes;
+        for (std::size_t i = 0; bytes.size() < mib; ++i) {
+            bytes += static_cast<char>(0x80 + i % 0x80);
+            if (name == "not_utf8_lines_1MiB" && i % 80 == 79)
+                bytes += '\n';
+        }
+        return bytes;
+    }
     if (name == "short_lines_524288")
         return repeated("x\n", mib);
     if (name == "br_262144")
@@ -159,7 +170,8 @@ int main(int argc, char* argv[])
     // (bench/run starts Xvfb).
     QApplication application(argc, argv);
     for (const char* name : {"file_dev_zero", "named_pipe", "data_pngs", "huge_table_cells", "nested_b_64KiB",
-                             "nested_blocks_1MiB", "combining_marks_1MiB", "one_line_1MiB", "plain_lines_1MiB",
+                             "nested_blocks_1MiB", "combining_marks_1MiB", "one_line_1MiB", "not_utf8_one_line_1MiB",
+                             "not_utf8_lines_1MiB", "plain_lines_1MiB",
                              "short_lines_524288", "br_262144", "tabs_1MiB", "links_50000"})
         benchmark::RegisterBenchmark((std::string("hostileResult/") + name).c_str(),
                                      [name = std::string(name)](benchmark::State& state) {

@@ -75,9 +75,13 @@ void ResultView::showFile(const QString& path)
     if (!isValidUtf8(text))
         text = cp1251ToUtf8(text);
     counting->shown = safeResultHtml(text);
-    if (!tooLarge)
-        return present(counting->shown, counting->shown.lines, std::nullopt);
-    countLinesThenPresent(counting);
+    // Laid out on a turn of its own: reading a result and laying it out each
+    // take tens of milliseconds, and the window's events go in between.
+    QTimer::singleShot(0, this, [this, counting, tooLarge] {
+        if (!tooLarge)
+            return present(counting->shown, counting->shown.lines, std::nullopt);
+        countLinesThenPresent(counting);
+    });
 }
 
 // The rest of the file, a piece a turn of the event loop, so that no result

@@ -11,7 +11,7 @@ namespace setezor {
 inline constexpr int maxResultNesting = 8;
 inline constexpr std::size_t maxResultElements = 2000;
 // Lines longer than this are broken (whois lines are a hundred bytes or so).
-inline constexpr std::size_t maxResultLineBytes = 2048;
+inline constexpr std::size_t maxResultLineBytes = 512;
 // Tabs become spaces up to the next stop every eight columns, as a terminal
 // shows whois text: laid out as tabs, a megabyte of them held the window for
 // 0.7 s on every resize.

@@ -133,7 +133,7 @@ TEST_F(ResultViewTest, ManyLinesEndInANoteAndTheFileStaysWhole)
         {repeated("<a href=\"http://a.example/\">link</a>\n", 50000),
          "Показаны первые 10 000 строк результата из 50 000.\nПоказан первый 1 МБ результата из 1,8 МБ."},
         // A megabyte of tabs is eight of spaces: the first megabyte's lines are shown.
-        {"<pre>" + repeated("\t", 1024 * 1024 - 11) + "</pre>", "Показаны первые 512 строк результата из 4 096."},
+        {"<pre>" + repeated("\t", 1024 * 1024 - 11) + "</pre>", "Показаны первые 2 045 строк результата из 16 384."},
     };
     for (const auto& c : cases) {
         show(c.block);

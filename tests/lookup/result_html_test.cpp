@@ -131,7 +131,8 @@ TEST(SafeResultHtml, TextIsBoundedByWhatItCostsToLayOut)
     // A megabyte of tabs is eight of spaces: whole lines up to the text bound.
     const SafeResult tabs = safeResultHtml("<pre>" + std::string(1024 * 1024, '\t') + "</pre>");
     EXPECT_EQ(tabs.lines, 8 * 1024 * 1024 / maxResultLineBytes);
-    EXPECT_EQ(tabs.shownLines, maxResultTextBytes / maxResultLineBytes);
+    // Each shown line holds its line feed too: up to the first line that reaches the bound.
+    EXPECT_EQ(tabs.shownLines, (maxResultTextBytes + maxResultLineBytes) / (maxResultLineBytes + 1));
     EXPECT_TRUE(tabs.cut);
     EXPECT_LE(tabs.html.size(), maxResultTextBytes + maxResultLineBytes + 32);
     EXPECT_EQ(tabs.html.find('\t'), std::string::npos);
