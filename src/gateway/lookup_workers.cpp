@@ -39,12 +39,6 @@ void LookupWorkers::submitAt(std::chrono::steady_clock::time_point time, std::fu
     wake_.notify_all();
 }
 
-std::size_t LookupWorkers::unfinishedLookups() const
-{
-    const std::lock_guard lock(mutex_);
-    return queue_.size() + timed_.size() + running_;
-}
-
 void LookupWorkers::work()
 {
     std::unique_lock lock(mutex_);
@@ -69,11 +63,9 @@ void LookupWorkers::work()
         }
         std::function<void()> lookup = std::move(queue_.front());
         queue_.pop_front();
-        ++running_;
         lock.unlock();
         lookup();
         lock.lock();
-        --running_;
     }
 }
 

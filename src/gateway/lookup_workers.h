@@ -27,17 +27,14 @@ public:
     void submit(std::function<void()> lookup);
     // Runs `resumption` once `time` has come; no worker waits for it meanwhile.
     void submitAt(std::chrono::steady_clock::time_point time, std::function<void()> resumption);
-    // Lookups queued, waiting for a time, or running.
-    std::size_t unfinishedLookups() const;
 
 private:
     void work();
 
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
     std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> timed_;
-    std::size_t running_ = 0;
     bool ending_ = false;
     std::vector<std::thread> threads_;
 };

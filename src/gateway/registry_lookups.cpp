@@ -87,8 +87,8 @@ Lookup<std::optional<std::string>> RegistryLookups::ask(std::string serverName, 
     co_await ResumeAt{*turn};
     const WhoisServer server = whoisServerNamed(serverName);
     const bool firstAnswer = budget.room == limits_.maxAnswer;
-    WhoisAnswer answer = askWhois(serverName, route_(serverName), whoisQuery(server, query), limits_, budget.room,
-                                  budget.deadline);
+    WhoisAnswer answer = co_await askWhois(io_, serverName, route_(serverName), whoisQuery(server, query), limits_,
+                                           budget.room, budget.deadline);
     budget.room -= answer.bytes.size();
     answer.bytes.shrink_to_fit();
     if (answer.cut && firstAnswer)
@@ -194,7 +194,7 @@ Lookup<Page> RegistryLookups::domainCheck(DomainCheckForm form)
     const std::string url = *service + "domain/" + checked.domain;
     std::string rdapFailure;
     try {
-        co_return rdapCheck(url, checked, budget);
+        co_return co_await rdapCheck(url, checked, budget);
     } catch (const RdapUnreachable& failure) {
         rdapFailure = "Служба RDAP " + url + " не ответила: " + failure.what();
     }
@@ -206,9 +206,9 @@ Lookup<Page> RegistryLookups::domainCheck(DomainCheckForm form)
     }
 }
 
-Page RegistryLookups::rdapCheck(const std::string& url, const CheckedName& checked, LookupBudget& budget)
+Lookup<Page> RegistryLookups::rdapCheck(std::string url, CheckedName checked, LookupBudget& budget)
 {
-    RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, budget.deadline);
+    RdapReply reply = co_await fetchRdap(io_, url, rdapLimits_, rdapRoutes_, budget.deadline);
     if (reply.status >= 500)
         throw RdapUnreachable("служба ответила кодом " + std::to_string(reply.status));
     RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
@@ -218,24 +218,28 @@ Page RegistryLookups::rdapCheck(const std::string& url, const CheckedName& check
         budget.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
     std::vector<AnswerSection> sections{rdapSection(reply.url, std::move(reading.text))};
     if (reading.relatedLink)
-        addRegistrarRecord(*reading.relatedLink, sections, budget);
-    return {200, answerPage(verdictLine(reading.registration, checked.shown), std::move(sections), std::move(budget.note))};
+        if (auto record = co_await registrarRecord(*reading.relatedLink, budget))
+            sections.push_back(std::move(*record));
+    co_return Page{200, answerPage(verdictLine(reading.registration, checked.shown), std::move(sections), std::move(budget.note))};
 }
 
 // A thin registry's answer points to the registrar's record: it is asked
 // once, and its own links are not followed.
-void RegistryLookups::addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, LookupBudget& budget)
+Lookup<std::optional<AnswerSection>> RegistryLookups::registrarRecord(std::string url, LookupBudget& budget)
 {
+    std::string failure;
     try {
-        const RdapReply reply = fetchRdap(url, rdapLimits_, rdapRoutes_, budget.deadline);
+        const RdapReply reply = co_await fetchRdap(io_, url, rdapLimits_, rdapRoutes_, budget.deadline);
         RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
         if (reply.status != 200 || !reading.reason.empty())
             budget.note += "% Запись регистратора " + reply.url + ": "
                 + (reading.reason.empty() ? "код " + std::to_string(reply.status) : reading.reason) + ".\n";
-        sections.push_back(rdapSection(reply.url, std::move(reading.text)));
-    } catch (const RdapUnreachable& failure) {
-        budget.note += "% Запись регистратора " + url + " не получена: " + failure.what() + ".\n";
+        co_return rdapSection(reply.url, std::move(reading.text));
+    } catch (const RdapUnreachable& unreachable) {
+        failure = unreachable.what();
     }
+    budget.note += "% Запись регистратора " + url + " не получена: " + failure + ".\n";
+    co_return std::nullopt;
 }
 
 Lookup<Page> RegistryLookups::whoisCheck(CheckedName checked, LookupBudget& budget)

@@ -6,6 +6,7 @@
 #include "gateway/page/answer_page.h"
 #include "gateway/rdap/rdap_client.h"
 #include "gateway/rdap/rdap_directory.h"
+#include "gateway/registry_io.h"
 #include "gateway/whois/whois_client.h"
 
 #include <map>
@@ -63,10 +64,11 @@ private:
         std::string typedExtension;
         std::string shown;
     };
-    Page rdapCheck(const std::string& url, const CheckedName& checked, LookupBudget& budget);
-    void addRegistrarRecord(const std::string& url, std::vector<AnswerSection>& sections, LookupBudget& budget);
+    Lookup<Page> rdapCheck(std::string url, CheckedName checked, LookupBudget& budget);
+    Lookup<std::optional<AnswerSection>> registrarRecord(std::string url, LookupBudget& budget);
     Lookup<Page> whoisCheck(CheckedName checked, LookupBudget& budget);
 
+    RegistryIo io_;
     WhoisRoute route_;
     WhoisLimits limits_;
     RdapLimits rdapLimits_;

@@ -273,7 +273,7 @@ TEST(WhoisClient, ConnectsToPublicAddressesOnly)
     for (const char* host : {"127.0.0.1", "localhost"}) {
         const gateway::WhoisAddress address{host, local.port(), false};
         try {
-            gateway::askWhois("whois.example", address, "x\r\n", {}, 1024, gateway::Clock::now() + 20s);
+            gateway::connectToWhois("whois.example", address);
             ADD_FAILURE() << host << " was asked";
         } catch (const gateway::RegistryFailure& failure) {
             EXPECT_NE(std::string(failure.what()).find("не принадлежащий интернету"), std::string::npos) << failure.what();
@@ -622,6 +622,38 @@ TEST_F(GatewayTest, ALookupElsewhereDoesNotQueueBehindABusyServer)
     // Each later query to RIPE comes a quarter of a second after the one before.
     EXPECT_LE(ripeBefore, 3);
     for (auto& lookup : queued)
+        EXPECT_EQ(statusOf(lookup.get()), 200);
+}
+
+// A silent registry holds no worker: far more lookups wait on it at once
+// than there are workers, and a lookup elsewhere is answered meanwhile.
+TEST_F(GatewayTest, ASilentRegistryHoldsNoWorker)
+{
+    gateway::WhoisLimits patient = limits;
+    patient.spacing = 0ms;
+    patient.whole = 60s;
+    patient.lookup = 60s;
+    testing::RunningGateway busy{patient, gateway::HttpLimits{.lookupsAtOnce = 4}};
+    std::atomic<int> asked{0};
+    LoopbackServer silent([&](ServerConnection& connection) {
+        connection.readLine();
+        ++asked;
+        connection.stayMute();
+    });
+    LoopbackServer arin(whoisAnswerWith("NetRange: 192.0.2.0 - 192.0.2.255\n"));
+    busy.route("whois.ripe.net", silent.port());
+    busy.route("whois.arin.net", arin.port());
+
+    std::vector<std::future<std::string>> waiting;
+    for (int i = 0; i < 40; ++i)
+        waiting.push_back(std::async(std::launch::async, [&busy] { return ipLookupOn(busy, "Host=whois.ripe.net&Whois=192.0.2.1"); }));
+    // Far less than the minute a held worker would keep the others waiting.
+    for (int i = 0; i < 300 && asked < 40; ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(asked, 40);
+    EXPECT_NE(blockOf(ipLookupOn(busy, "Host=whois.arin.net&Whois=192.0.2.1")).find("NetRange: 192.0.2.0"), std::string::npos);
+    silent.stop();
+    for (auto& lookup : waiting)
         EXPECT_EQ(statusOf(lookup.get()), 200);
 }
 

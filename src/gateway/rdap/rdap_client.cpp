@@ -116,84 +116,118 @@ bool isRedirect(long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// One GET of `url`; the redirect, if any, in `next`.
-RdapReply fetchOnce(const std::string& url, const RdapLimits& limits, const RdapTestRoutes& routes,
-                    Clock::time_point end, std::string& next)
+} // namespace
+
+// One GET: its easy handle and what curl's callbacks fill in.
+struct RdapFetch::Hop {
+    Hop(std::size_t maxBody, const RdapTestRoutes& routes)
+        : transfer{reply, maxBody, routes, false, {}}
+    {
+    }
+    RdapReply reply;
+    Transfer transfer;
+    CurlHandle curl{curl_easy_init(), curl_easy_cleanup};
+    CurlList headers{curl_slist_append(nullptr, "Accept: application/rdap+json"), curl_slist_free_all};
+    CurlList connectTo{nullptr, curl_slist_free_all};
+    char error[CURL_ERROR_SIZE] = {};
+};
+
+RdapFetch::RdapFetch(std::string url, RdapLimits limits, RdapTestRoutes routes, Clock::time_point deadline)
+    : url_(std::move(url))
+    , next_(url_)
+    , limits_(limits)
+    , routes_(std::move(routes))
+    , end_(std::min(deadline, Clock::now() + limits.whole))
 {
-    checkUrl(url);
-    const long remaining = static_cast<long>(timeLeft(end).count());
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+RdapFetch::~RdapFetch() = default;
+
+CURL* RdapFetch::next()
+{
+    if (next_.empty())
+        return nullptr;
+    if (redirects_ > limits_.maxRedirects)
+        throw RdapUnreachable("больше " + std::to_string(limits_.maxRedirects) + " переадресаций");
+    checkUrl(next_);
+    const long remaining = static_cast<long>(timeLeft(end_).count());
     if (remaining <= 0)
         throw RdapUnreachable("время на ответ вышло");
-    RdapReply reply;
-    Transfer transfer{reply, limits.maxBody, routes, false, {}};
-    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
-    if (!curl)
+    hop_ = std::make_unique<Hop>(limits_.maxBody, routes_);
+    if (!hop_->curl)
         throw RdapUnreachable("libcurl не запустилась");
-    CurlList headers(curl_slist_append(nullptr, "Accept: application/rdap+json"), curl_slist_free_all);
-    CurlList connectTo(nullptr, curl_slist_free_all);
-    for (const auto& [host, port] : routes.hosts)
-        connectTo.reset(curl_slist_append(connectTo.release(),
-                                          (host + ":443:127.0.0.1:" + std::to_string(port)).c_str()));
-    char error[CURL_ERROR_SIZE] = {};
-    CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    for (const auto& [host, port] : routes_.hosts)
+        hop_->connectTo.reset(curl_slist_append(hop_->connectTo.release(),
+                                                (host + ":443:127.0.0.1:" + std::to_string(port)).c_str()));
+    CURL* handle = hop_->curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, next_.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
     // Straight to the registry: a proxy from the environment would be an address we did not check.
     curl_easy_setopt(handle, CURLOPT_PROXY, "");
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(limits.connect.count(), remaining));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(limits_.connect.count(), remaining));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, remaining);
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, hop_->headers.get());
     curl_easy_setopt(handle, CURLOPT_USERAGENT, "setezor-gateway");
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, hop_->error);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, takeBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &hop_->transfer);
     curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, openPublicSocket);
-    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &transfer);
-    if (connectTo)
-        curl_easy_setopt(handle, CURLOPT_CONNECT_TO, connectTo.get());
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETDATA, &hop_->transfer);
+    if (hop_->connectTo)
+        curl_easy_setopt(handle, CURLOPT_CONNECT_TO, hop_->connectTo.get());
+    return handle;
+}
 
-    const CURLcode result = curl_easy_perform(handle);
+void RdapFetch::take(CURLcode result)
+{
+    CURL* handle = hop_->curl.get();
+    RdapReply& reply = hop_->reply;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
-    reply.url = url;
-    if (result == CURLE_WRITE_ERROR && transfer.cut) {
+    reply.url = next_;
+    if (result == CURLE_WRITE_ERROR && hop_->transfer.cut) {
         reply.whole = false;
     } else if (result == CURLE_PARTIAL_FILE && reply.status != 0) {
         reply.whole = false;
-    } else if (result != CURLE_OK && !transfer.refusedAddress.empty()) {
-        throw RdapUnreachable("соединение не открыто: адрес " + transfer.refusedAddress
+    } else if (result != CURLE_OK && !hop_->transfer.refusedAddress.empty()) {
+        throw RdapUnreachable("соединение не открыто: адрес " + hop_->transfer.refusedAddress
                               + " не публичный, а RDAP спрашивают только в интернете");
     } else if (result != CURLE_OK) {
-        throw RdapUnreachable(failureText(result) + " (" + (*error ? error : curl_easy_strerror(result)) + ")");
+        throw RdapUnreachable(failureText(result) + " (" + (*hop_->error ? hop_->error : curl_easy_strerror(result)) + ")");
     }
-    next.clear();
     char* location = nullptr;
-    if (isRedirect(reply.status) && curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-        next = location;
-    return reply;
+    if (isRedirect(reply.status) && curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+        next_ = location;
+        ++redirects_;
+        return;
+    }
+    reply.answeredElsewhere = hostOf(next_) != hostOf(url_);
+    next_.clear();
 }
 
-} // namespace
-
-RdapReply fetchRdap(const std::string& url, const RdapLimits& limits, const RdapTestRoutes& routes,
-                    Clock::time_point deadline)
+RdapReply RdapFetch::reply()
 {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    const Clock::time_point end = std::min(deadline, Clock::now() + limits.whole);
-    std::string current = url;
-    for (int redirects = 0;; ++redirects) {
-        std::string next;
-        RdapReply reply = fetchOnce(current, limits, routes, end, next);
-        if (next.empty()) {
-            reply.answeredElsewhere = hostOf(current) != hostOf(url);
-            return reply;
-        }
-        if (redirects == limits.maxRedirects)
-            throw RdapUnreachable("больше " + std::to_string(limits.maxRedirects) + " переадресаций");
-        current = std::move(next);
-    }
+    return std::move(hop_->reply);
+}
+
+Lookup<RdapReply> fetchRdap(RegistryIo& io, std::string url, RdapLimits limits, RdapTestRoutes routes,
+                            Clock::time_point deadline)
+{
+    RdapFetch fetch(std::move(url), limits, std::move(routes), deadline);
+    while (CURL* get = fetch.next())
+        fetch.take(co_await io.transfer(get));
+    co_return fetch.reply();
+}
+
+RdapReply fetchRdapHere(std::string url, RdapLimits limits, RdapTestRoutes routes, Clock::time_point deadline)
+{
+    RdapFetch fetch(std::move(url), limits, std::move(routes), deadline);
+    while (CURL* get = fetch.next())
+        fetch.take(curl_easy_perform(get));
+    return fetch.reply();
 }
 
 } // namespace setezor::gateway

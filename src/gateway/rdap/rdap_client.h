@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/lookup_task.h"
 #include "gateway/registry_call.h"
+#include "gateway/registry_io.h"
 
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -45,8 +48,39 @@ class RdapUnreachable : public std::runtime_error {
 // GETs `url` (application/rdap+json) over HTTPS only, certificates checked
 // against the system's store, on port 443 and at public addresses only;
 // follows at most maxRedirects redirects, each checked like the first URL;
-// done by `deadline` at the latest.
-RdapReply fetchRdap(const std::string& url, const RdapLimits& limits, const RdapTestRoutes& routes,
-                    Clock::time_point deadline);
+// done by `deadline` at the latest. The registry thread does the waiting.
+// Throws RdapUnreachable.
+Lookup<RdapReply> fetchRdap(RegistryIo& io, std::string url, RdapLimits limits, RdapTestRoutes routes,
+                            Clock::time_point deadline);
+// The same, waited for on the calling thread: for IANA's list, which is
+// fetched on a thread of its own.
+RdapReply fetchRdapHere(std::string url, RdapLimits limits, RdapTestRoutes routes, Clock::time_point deadline);
+
+// A fetch, one GET after another as redirects lead; what both of the above
+// run, each GET on its own thread of waiting.
+class RdapFetch {
+public:
+    RdapFetch(std::string url, RdapLimits limits, RdapTestRoutes routes, Clock::time_point deadline);
+    ~RdapFetch();
+    RdapFetch(const RdapFetch&) = delete;
+    RdapFetch& operator=(const RdapFetch&) = delete;
+
+    // The next GET, ready to be performed; null once the answer is in.
+    // Throws RdapUnreachable for a URL or a redirect that is refused.
+    CURL* next();
+    // How that GET ended; throws RdapUnreachable when it failed.
+    void take(CURLcode result);
+    RdapReply reply();
+
+private:
+    std::string url_;
+    std::string next_; // empty once the answer is in
+    RdapLimits limits_;
+    RdapTestRoutes routes_;
+    Clock::time_point end_;
+    int redirects_ = 0;
+    struct Hop; // one GET's handle and state
+    std::unique_ptr<Hop> hop_;
+};
 
 } // namespace setezor::gateway

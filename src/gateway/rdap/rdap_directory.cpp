@@ -117,7 +117,7 @@ void RdapDirectory::refresh()
 {
     std::shared_ptr<const RdapBootstrap> fetched;
     try {
-        const RdapReply reply = fetchRdap(settings_.bootstrapUrl, limits_, routes_, Clock::now() + limits_.whole);
+        const RdapReply reply = fetchRdapHere(settings_.bootstrapUrl, limits_, routes_, Clock::now() + limits_.whole);
         if (reply.status != 200 || !reply.whole)
             throw RdapUnreachable("ответ с кодом " + std::to_string(reply.status)
                                   + (reply.whole ? "" : ", оборванный или слишком длинный"));

@@ -122,7 +122,7 @@ HttpSide::~HttpSide()
     sweeper_.join();
     // A suspended connection must be resumed before the daemon stops: the
     // lookups still running finish and answer first.
-    while (workers_.unfinishedLookups() != 0)
+    while (lookupsUnderWay_ != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     MHD_stop_daemon(daemon_);
 }
@@ -174,6 +174,7 @@ void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
         return;
     }
     MHD_suspend_connection(connection);
+    ++lookupsUnderWay_;
     answerForm(connection, exchange).startOn(workers_);
 }
 
@@ -192,6 +193,7 @@ LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
         exchange.page = {500, messagePage(std::string("Сбой шлюза: ") + error.what())};
     }
     MHD_resume_connection(connection);
+    --lookupsUnderWay_;
 }
 
 void HttpSide::noteConnection(MHD_Connection* connection, bool started)

@@ -20,7 +20,8 @@ namespace setezor::gateway {
 
 // How the HTTP side holds up under many or slow clients.
 struct HttpLimits {
-    // Lookups answered at once; more wait their turn.
+    // Threads for the lookups' own work (reading answers, writing pages): a
+    // lookup waiting on a registry or for its turn at one holds none.
     std::size_t lookupsAtOnce = 16;
     // Connections open at once; more wait in the listening queue.
     unsigned connections = 2000;
@@ -34,7 +35,8 @@ struct HttpLimits {
 // The gateway's HTTP side: the window's two forms on loopback, for the
 // window only. libmicrohttpd reads every connection on one polling thread,
 // so slow or idle clients hold no lookup; the lookups run on workers of
-// their own and the connection waits, suspended, for its page.
+// their own, wait on the registries on the registry thread, and the
+// connection waits, suspended, for its page.
 class HttpSide {
 public:
     // Serves at once on `listeningSocket` (bound to `listenHost`, which
@@ -47,7 +49,7 @@ public:
 
     // When the last request came in, and whether lookups are under way, for an idle exit.
     Clock::time_point lastRequest() const { return lastRequest_.load(); }
-    bool lookingUp() const { return workers_.unfinishedLookups() != 0; }
+    bool lookingUp() const { return lookupsUnderWay_ != 0; }
 
     struct Exchange;
 
@@ -73,6 +75,9 @@ private:
     std::uint16_t port_;
     HttpLimits limits_;
     std::atomic<Clock::time_point> lastRequest_{Clock::now()};
+    // Begun and not yet answered, whether running, waiting for a turn or
+    // waiting on a registry.
+    std::atomic<std::size_t> lookupsUnderWay_{0};
     LookupWorkers workers_;
 
     std::mutex mutex_;

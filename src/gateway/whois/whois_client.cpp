@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <memory>
 #include <netdb.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
@@ -17,21 +16,6 @@
 namespace setezor::gateway {
 
 namespace {
-
-// Waits for `events` until the deadline; false when it passed first.
-bool waitFor(int fd, short events, Clock::time_point deadline)
-{
-    for (;;) {
-        pollfd entry{fd, events, 0};
-        const int ready = poll(&entry, 1, static_cast<int>(timeLeft(deadline).count()));
-        if (ready > 0)
-            return true;
-        if (ready == 0)
-            return false;
-        if (errno != EINTR)
-            return true; // the next call on the descriptor says what is wrong
-    }
-}
 
 std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> resolve(std::string_view serverName, const WhoisAddress& address)
 {
@@ -44,9 +28,7 @@ std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> resolve(std::string_view serv
     return {found, freeaddrinfo};
 }
 
-// The first address the name resolves to that may be connected to: a public
-// one, so that no name can make the gateway knock on this machine's or its
-// network's own services.
+// The first address the name resolves to that may be connected to.
 const addrinfo& reachableAddress(std::string_view serverName, const WhoisAddress& address, const addrinfo& found)
 {
     for (const addrinfo* candidate = &found; candidate; candidate = candidate->ai_next)
@@ -56,23 +38,117 @@ const addrinfo& reachableAddress(std::string_view serverName, const WhoisAddress
                        + " не опрошен: его имя указывает на адрес, не принадлежащий интернету");
 }
 
-UniqueFd connectWithin(std::string_view serverName, const addrinfo& to, Clock::time_point deadline)
-{
-    UniqueFd socket(::socket(to.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    if (!socket.valid())
-        throw RegistryFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
-    const int fd = socket.get();
-    if (connect(fd, to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
-        throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(errno));
-    if (!waitFor(fd, POLLOUT, deadline))
-        throw RegistryFailure("Сервер whois " + std::string(serverName) + " не ответил на соединение за отведённое время");
-    int error = 0;
-    socklen_t size = sizeof error;
-    getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
-    if (error != 0)
-        throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(error));
-    return socket;
-}
+// One query and its answer over a connection being made, step by step as
+// the registry thread sees the socket ready.
+class WhoisExchange final : public SocketWait {
+public:
+    WhoisExchange(std::string serverName, UniqueFd connection, std::string query, std::size_t room,
+                  Clock::time_point connectBy, Clock::time_point end, Clock::time_point start)
+        : serverName_(std::move(serverName))
+        , connection_(std::move(connection))
+        , query_(std::move(query))
+        , room_(room)
+        , connectBy_(connectBy)
+        , end_(end)
+        , start_(start)
+    {
+        // Pages not written to take no memory: the answer never moves as it grows.
+        answer_.bytes.reserve(room + 1);
+    }
+
+    int fd() const override { return connection_.get(); }
+    short events() const override { return step_ == Step::Receiving ? POLLIN : POLLOUT; }
+    Clock::time_point deadline() const override { return step_ == Step::Connecting ? std::min(connectBy_, end_) : end_; }
+
+    bool take(short) override
+    {
+        switch (step_) {
+        case Step::Connecting: return connected();
+        case Step::Sending: return sent();
+        case Step::Receiving: return received();
+        }
+        return true;
+    }
+
+    void expire() override
+    {
+        const auto seconds = std::chrono::round<std::chrono::seconds>(end_ - start_).count();
+        if (step_ == Step::Connecting)
+            fail("Сервер whois " + serverName_ + " не ответил на соединение за отведённое время");
+        else if (answer_.bytes.empty())
+            fail("Сервер whois " + serverName_ + " не дал ответа за " + std::to_string(seconds) + " с");
+        else
+            answer_.stalled = true; // what came before the silence is shown, marked as cut
+    }
+
+    WhoisAnswer answer()
+    {
+        if (failure_)
+            throw RegistryFailure(*failure_);
+        return std::move(answer_);
+    }
+
+private:
+    enum class Step { Connecting, Sending, Receiving };
+
+    bool fail(std::string why)
+    {
+        failure_ = std::move(why);
+        return true;
+    }
+
+    bool connected()
+    {
+        int error = 0;
+        socklen_t size = sizeof error;
+        getsockopt(fd(), SOL_SOCKET, SO_ERROR, &error, &size);
+        if (error != 0)
+            return fail("Сервер whois " + serverName_ + " недоступен: " + std::strerror(error));
+        step_ = Step::Sending;
+        return sent();
+    }
+
+    bool sent()
+    {
+        const ssize_t n = send(fd(), query_.data() + sentBytes_, query_.size() - sentBytes_, MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return fail("Сервер whois " + serverName_ + " оборвал соединение: " + std::strerror(errno));
+        sentBytes_ += n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (sentBytes_ == query_.size())
+            step_ = Step::Receiving;
+        return false;
+    }
+
+    bool received()
+    {
+        char buffer[16384];
+        // One byte past the room tells a full answer from a longer one.
+        const std::size_t want = std::min(sizeof buffer, room_ + 1 - answer_.bytes.size());
+        const ssize_t n = recv(fd(), buffer, want, 0);
+        if (n == 0)
+            return true;
+        if (n < 0)
+            return errno == EAGAIN || errno == EINTR
+                ? false
+                : fail("Сервер whois " + serverName_ + " оборвал соединение: " + std::strerror(errno));
+        const std::size_t fits = std::min(static_cast<std::size_t>(n), room_ - answer_.bytes.size());
+        answer_.bytes.append(buffer, fits);
+        answer_.cut = fits < static_cast<std::size_t>(n);
+        return answer_.cut;
+    }
+
+    std::string serverName_;
+    UniqueFd connection_;
+    std::string query_;
+    std::size_t sentBytes_ = 0;
+    std::size_t room_;
+    Clock::time_point connectBy_;
+    Clock::time_point end_;
+    Clock::time_point start_;
+    Step step_ = Step::Connecting;
+    WhoisAnswer answer_;
+    std::optional<std::string> failure_;
+};
 
 } // namespace
 
@@ -81,57 +157,26 @@ WhoisAddress onPort43(std::string_view serverName)
     return {std::string(serverName), 43, false};
 }
 
-WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, std::string_view query,
-                     const WhoisLimits& limits, std::size_t room, Clock::time_point deadline)
+UniqueFd connectToWhois(std::string_view serverName, const WhoisAddress& address)
 {
-    const auto start = Clock::now();
     const auto found = resolve(serverName, address);
     const addrinfo& to = reachableAddress(serverName, address, *found);
-    const UniqueFd connection = connectWithin(serverName, to, std::min(start + limits.connect, deadline));
-    const auto end = std::min(start + limits.whole, deadline);
-    const auto tooSlow = [&] {
-        const auto seconds = std::chrono::round<std::chrono::seconds>(end - start).count();
-        return RegistryFailure("Сервер whois " + std::string(serverName) + " не дал ответа за " + std::to_string(seconds) + " с");
-    };
+    UniqueFd socket(::socket(to.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!socket.valid())
+        throw RegistryFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
+    if (connect(socket.get(), to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
+        throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(errno));
+    return socket;
+}
 
-    for (std::size_t sent = 0; sent < query.size();) {
-        if (!waitFor(connection.get(), POLLOUT, end))
-            throw tooSlow();
-        const ssize_t n = send(connection.get(), query.data() + sent, query.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
-            throw RegistryFailure("Сервер whois " + std::string(serverName) + " оборвал соединение: " + std::strerror(errno));
-        sent += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
-
-    WhoisAnswer answer;
-    // Pages not written to take no memory: the answer never moves as it grows.
-    answer.bytes.reserve(room + 1);
-    char buffer[16384];
-    for (;;) {
-        if (!waitFor(connection.get(), POLLIN, end)) {
-            // What came before the silence is shown, marked as cut.
-            if (answer.bytes.empty())
-                throw tooSlow();
-            answer.stalled = true;
-            return answer;
-        }
-        // One byte past the room tells a full answer from a longer one.
-        const std::size_t want = std::min(sizeof buffer, room + 1 - answer.bytes.size());
-        const ssize_t n = recv(connection.get(), buffer, want, 0);
-        if (n == 0)
-            return answer;
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EINTR)
-                continue;
-            throw RegistryFailure("Сервер whois " + std::string(serverName) + " оборвал соединение: " + std::strerror(errno));
-        }
-        const std::size_t fits = std::min(static_cast<std::size_t>(n), room - answer.bytes.size());
-        answer.bytes.append(buffer, fits);
-        if (fits < static_cast<std::size_t>(n)) {
-            answer.cut = true;
-            return answer;
-        }
-    }
+Lookup<WhoisAnswer> askWhois(RegistryIo& io, std::string serverName, WhoisAddress address, std::string query,
+                             WhoisLimits limits, std::size_t room, Clock::time_point deadline)
+{
+    const auto start = Clock::now();
+    WhoisExchange exchange(serverName, connectToWhois(serverName, address), std::move(query), room,
+                           start + limits.connect, std::min(start + limits.whole, deadline), start);
+    co_await io.wait(exchange);
+    co_return exchange.answer();
 }
 
 std::optional<Clock::time_point> QueryPacer::takeTurn(const std::string& serverName, Clock::time_point deadline)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/lookup_task.h"
 #include "gateway/registry_call.h"
+#include "gateway/registry_io.h"
+#include "system/unique_fd.h"
 
 #include <chrono>
 #include <cstdint>
@@ -45,9 +48,17 @@ struct WhoisAnswer {
 };
 
 // Sends `query` and reads the answer until the server closes the connection
-// (RFC 3912), at most `room` bytes and not past `deadline`.
-WhoisAnswer askWhois(std::string_view serverName, const WhoisAddress& address, std::string_view query,
-                     const WhoisLimits& limits, std::size_t room, Clock::time_point deadline);
+// (RFC 3912), at most `room` bytes and not past `deadline`. The server's
+// name is resolved on the lookup's worker; the registry thread does the
+// waiting. Throws RegistryFailure, naming the server.
+Lookup<WhoisAnswer> askWhois(RegistryIo& io, std::string serverName, WhoisAddress address, std::string query,
+                             WhoisLimits limits, std::size_t room, Clock::time_point deadline);
+
+// Connects only where the server's name leads to a public address (any
+// address for the tests' loopback servers), so that no name can make the
+// gateway knock on this machine's or its network's own services: the socket
+// with its connection begun. Throws RegistryFailure.
+UniqueFd connectToWhois(std::string_view serverName, const WhoisAddress& address);
 
 // Gives each server its queries at least `spacing` apart, in the order they
 // ask for a turn.
