@@ -224,7 +224,12 @@ void lookupWhileCrowded(benchmark::State& state)
 // An RDAP server answering every query with a registry's real record.
 LoopbackServer& rdapServer()
 {
-    static const std::string record = testing::readFile(RDAP_ANSWERS_DIR "/microsoft_click.json");
+    // The record names its domain: the one the benchmark asks about.
+    static const std::string record = [] {
+        std::string text = testing::readFile(RDAP_ANSWERS_DIR "/microsoft_click.json");
+        const std::string named = "\"ldhName\": \"microsoft.click\"";
+        return text.replace(text.find(named), named.size(), "\"ldhName\": \"example.com\"");
+    }();
     static LoopbackServer instance(
         testing::answerWith("HTTP/1.1 200 OK\r\nContent-Type: application/rdap+json\r\nContent-Length: "
                             + std::to_string(record.size()) + "\r\nConnection: close\r\n\r\n" + record),
@@ -392,6 +397,36 @@ void idleWithList(benchmark::State& state, const char* list)
     state.counters["idle_rss_mb"] = probe.memoryMib("VmRSS");
 }
 
+// The largest list the gateway accepts, in its cache: the peak memory of
+// reading it, against the list's own size.
+void largestListMemory(benchmark::State& state)
+{
+    // As many services as a JSON array may hold, and as many extensions as
+    // fit under the cache's 4 MiB.
+    std::string list = R"({"services": [)";
+    for (int service = 0; service < 10'000; ++service) {
+        list += service ? ", [[" : "[[";
+        for (int label = 0; label < 33; ++label)
+            list += (label ? ", \"x" : "\"x") + std::to_string(service * 100 + label) + "\"";
+        list += R"(], ["https://rdap.registry)" + std::to_string(service) + R"(.example/"]])";
+    }
+    list += "]}";
+    testing::TempWorkingDir cache;
+    testing::writeFile(cache.path() / "rdap-dns.json", list);
+    const std::string form = testing::formPost("/tools/whois/check.php", "domain=example&ext=ru");
+    double growth = 0;
+    for (auto _ : state) {
+        const Probe probe({"--cache", cache.path().string()});
+        testing::exchangeWith(probe.port, testing::formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=192.0.2.1"));
+        const double before = probe.memoryMib("VmHWM");
+        if (testing::statusOf(testing::exchangeWith(probe.port, form)) != 200)
+            state.SkipWithError("the check with the largest list failed");
+        growth = std::max(growth, probe.memoryMib("VmHWM") - before);
+    }
+    state.counters["list_mb"] = static_cast<double>(list.size()) / (1024 * 1024);
+    state.counters["peak_growth_mb"] = growth;
+}
+
 BENCHMARK_CAPTURE(rdapCheckWithList, whole, "--whole-list")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(rdapCheckWithList, six, "--six-services")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(firstRdapCheckWithList, whole, "--whole-list")->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -409,6 +444,7 @@ BENCHMARK(gatewayMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillise
 BENCHMARK(gatewayWorstCaseMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(gatewayAfterHostileLookups)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(gatewayHostileRdapMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(largestListMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(pacedLookupAlone)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(pacedLookupBesideAQueue)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -144,6 +144,11 @@ def main(folder):
     idle_six = r["idleWithList/six/iterations:1/real_time"]["idle_rss_mb"]
     rows.append(("gateway memory, idle with IANA's whole list read", f"{idle_whole:.1f} MiB",
                  f"with the six-service list {idle_six:.1f} MiB", "", "<= 12 MiB", "yes" if idle_whole <= 12 else "no"))
+    largest = r["largestListMemory/iterations:3/real_time"]
+    times = largest["peak_growth_mb"] / largest["list_mb"]
+    rows.append(("gateway peak memory reading the largest RDAP list it accepts (its cache's 4 MiB)",
+                 f"+{largest['peak_growth_mb']:.1f} MiB", f"the list {largest['list_mb']:.1f} MiB", f"{times:.2f}x",
+                 "<= 5x (the text read, and its tables within 4x)", "yes" if times <= 5 else "no"))
     peak = big["peak_rss_mb"] / 256
     rows.append(("peak memory, 256 MiB answer", f"{big['peak_rss_mb']:.0f} MiB", "body 256 MiB", f"{peak:.2f}x",
                  "<= 2.5x", "yes" if peak <= 2.5 else "no"))

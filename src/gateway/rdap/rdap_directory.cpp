@@ -34,12 +34,18 @@ RdapDirectory::RdapDirectory(RdapDirectorySettings settings, RdapLimits limits, 
     : settings_(std::move(settings))
     , limits_(limits)
     , routes_(std::move(routes))
+    // Read while the gateway starts and takes its first request, off the
+    // path of the first check, which would otherwise wait for it.
+    , loader_([this] {
+        const std::lock_guard lock(mutex_);
+        if (!current_)
+            load();
+    })
 {
 }
 
 // IANA's list as last fetched, when it still reads and is the user's own;
-// else the snapshot. Read on the first domain check, not at start: socket
-// activation starts the gateway on a lookup, which may be an IP lookup.
+// else the snapshot.
 void RdapDirectory::load()
 {
     if (!settings_.cacheDirectory.empty())
@@ -95,6 +101,7 @@ void RdapDirectory::setAside(const std::string& reason)
 
 RdapDirectory::~RdapDirectory()
 {
+    loader_.join();
     if (refresher_.joinable())
         refresher_.join();
 }

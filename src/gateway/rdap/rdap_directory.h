@@ -28,7 +28,8 @@ struct RdapDirectorySettings {
 // fetched into the cache directory (only a directory and a file of the
 // user's own are used), else the shipped snapshot. Refreshed
 // from IANA at most once a day on a thread of its own: a lookup never waits
-// for it, and a failed refresh keeps what is at hand. A cached list that
+// for it, and a failed refresh keeps what is at hand. The list is read on a
+// thread of its own as the gateway starts. A cached list that
 // cannot be read within its memory budget, or on whose reading an earlier
 // run ended, is set aside (renamed, not deleted) and the snapshot used: the
 // gateway never fails twice on the same file.
@@ -61,6 +62,7 @@ private:
     std::chrono::system_clock::time_point lastRefresh_; // or the last attempt
     bool cachedListRead_ = false; // the cache's list was the user's own and read
     bool refreshing_ = false;
+    std::thread loader_;
     std::thread refresher_;
 };
 
