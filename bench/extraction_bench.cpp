@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bodies.h"
-#include "lookup/pre_block.h"
+#include "result/pre_block.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "app/message_boxes.h"
-#include "app/own_gateway.h"
 #include "http/exchange/form_poster.h"
 #include "links/desktop_open.h"
 #include "links/link_targets.h"
-#include "lookup/form_requests.h"
-#include "lookup/scratch_files.h"
+#include "lookup/window_lookup.h"
 #include "system/local_address.h"
+
+#include <QCoreApplication>
 
 #include <filesystem>
 #include <functional>
@@ -30,7 +30,7 @@ struct DesktopSeams {
     std::filesystem::path scratchDir = defaultScratchDir();
     LookupServices services = builtInServices();
     // Started when a form to it finds nothing listening.
-    OwnGateway ownGateway = builtInGateway();
+    OwnGateway ownGateway = builtInGateway(QCoreApplication::applicationDirPath().toStdString());
     LinkTargets links = builtInLinkTargets();
     // What posts the forms.
     std::function<std::unique_ptr<FormPost>()> makeFormPost = [] { return std::make_unique<FormPoster>(); };

@@ -2,10 +2,9 @@
 #include "main_window.h"
 
 #include "app/error_text.h"
+#include "app/gateway_start.h"
 #include "app/window_look.h"
 #include "forms/offered_extensions.h"
-#include "lookup/form_requests.h"
-#include "lookup/pre_block.h"
 #include "ui_main_window.h"
 
 #include <QCoreApplication>
@@ -41,24 +40,6 @@ void sizeLabelsToCaptions(QWidget* page)
     }
 }
 
-// Holds a value for a scope, then gives back the one before.
-template <class Value>
-class ScopedValue {
-public:
-    ScopedValue(Value& held, Value now)
-        : held_(held)
-        , before_(std::exchange(held, now))
-    {
-    }
-    ~ScopedValue() { held_ = before_; }
-    ScopedValue(const ScopedValue&) = delete;
-    ScopedValue& operator=(const ScopedValue&) = delete;
-
-private:
-    Value& held_;
-    Value before_;
-};
-
 // Enter on a focused push button presses it, as Space does: a keyboard
 // user's habit on every desktop. Enter anywhere else still starts nothing.
 class EnterPressesButtons : public QObject {
@@ -84,8 +65,14 @@ MainWindow::MainWindow(DesktopSeams seams, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::MainWindow>())
     , seams_(std::move(seams))
-    , scratch_(seams_.scratchDir)
-    , formPost_(seams_.makeFormPost())
+    , lookup_({
+          .localAddress = seams_.localAddress,
+          .poster = seams_.makeFormPost(),
+          .scratchDir = seams_.scratchDir,
+          .ownGateway = seams_.ownGateway,
+          .startGateway = startOwnGateway,
+          .answered = [this] { ui->pages->setCurrentIndex(1); },
+      })
 {
     useDesignedFont(*this);
     ui->setupUi(this);
@@ -146,7 +133,7 @@ void MainWindow::bindHandlers()
 {
     connect(ui->lookUpAddressButton, &QPushButton::clicked, this, [this] { runGuarded([this] { lookUpAddress(); }); });
     connect(ui->checkDomainButton, &QPushButton::clicked, this, [this] { runGuarded([this] { checkDomain(); }); });
-    connect(ui->resultView, &ResultView::resultShown, this, [this] { runGuarded([this] { forgetShownResult(); }); });
+    connect(ui->resultView, &ResultView::resultShown, this, [this] { runGuarded([this] { lookup_.forgetShownResult(); }); });
     connect(ui->resultView, &ResultView::linkClicked, this, &MainWindow::openResultLink);
 }
 
@@ -212,69 +199,23 @@ void MainWindow::checkDomain()
     runLookup(domainCheck(seams_.services, ui->nameEdit->text().toStdString(), ui->extensionBox->currentText().toStdString()));
 }
 
-// The same steps for both lookups: the form to the service, the service's
-// answer (a failure page as well as a result) to the result page.
+// Either lookup, and what it leaves to show: a warning, or the result page.
 void MainWindow::runLookup(const FormRequest& request)
 {
-    refuseWhileRunning();
-    const ScopedValue running(running_, Running::Lookup);
-    const std::string localAddress = seams_.localAddress();
-    if (localAddress == "0.0.0.0" || localAddress == "127.0.0.1") {
-        seams_.warningBox(this, "Ошибка", "Отсутствует подключение к интернету");
-        return;
-    }
-    scratch_.prepare();
-    writeRequestFile(requestFile(), request.formBody);
-    const FormAnswer answer = serviceAnswer(request.formAddress);
-    ui->pages->setCurrentIndex(1);
-    std::error_code ignored; // deletions are best-effort: a missing file is no error
-    if (request.deletesRequestFile)
-        std::filesystem::remove(requestFile(), ignored);
-    writeResultFile(resultFile(), extractPreBlock(answer.body.view()));
-    ui->resultView->showResultFile(QString::fromStdString(resultFile().string()));
-    // Only the file this lookup left: one it did not write is not its to delete.
-    if (request.deletesHeaderFile && answer.headerFileWritten)
-        std::filesystem::remove(headerFileName, ignored);
+    const LookupOutcome outcome = lookup_.run(request);
+    if (!outcome.connected)
+        return seams_.warningBox(this, "Ошибка", "Отсутствует подключение к интернету");
+    ui->resultView->showResultFile(QString::fromStdString(outcome.resultFile.string()));
 }
 
-// The window handles its events while a lookup waits (for its answer, or for
-// the gateway to start): a click then is refused before it touches the
-// scratch files the running lookup uses.
-void MainWindow::refuseWhileRunning() const
+std::filesystem::path MainWindow::requestFile() const
 {
-    switch (running_) {
-    case Running::Nothing: return;
-    case Running::Lookup: throw std::runtime_error("Already connected");
-    case Running::GatewayStart:
-        throw std::runtime_error("Шлюз Сетезора ещё запускается: повторите запрос, когда придёт ответ на первый");
-    }
+    return lookup_.requestFile();
 }
 
-// The window's own gateway is posted to only where it listens as root's or
-// the user's, and started where nothing listens; its answer must be one the
-// gateway gives. Any other service's answers and failures stand as they come.
-FormAnswer MainWindow::serviceAnswer(const std::string& formAddress)
+std::filesystem::path MainWindow::resultFile() const
 {
-    if (!seams_.ownGateway.serves(formAddress))
-        return postRequestFile(formAddress, Redirects::Follow);
-    if (!ownGatewayListens(seams_.ownGateway)) {
-        const ScopedValue starting(running_, Running::GatewayStart);
-        startOwnGateway(seams_.ownGateway);
-    }
-    FormAnswer answer = postRequestFile(formAddress, Redirects::Refuse);
-    requireGatewayAnswer(seams_.ownGateway, answer);
-    return answer;
-}
-
-FormAnswer MainWindow::postRequestFile(const std::string& formAddress, Redirects redirects)
-{
-    return formPost_->post(formAddress, requestFile(), redirects);
-}
-
-void MainWindow::forgetShownResult()
-{
-    std::error_code ignored;
-    std::filesystem::remove(resultFile(), ignored);
+    return lookup_.resultFile();
 }
 
 void MainWindow::openResultLink(const QUrl& url)

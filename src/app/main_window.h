@@ -19,7 +19,6 @@ class MainWindow;
 namespace setezor {
 
 class LinkLabel;
-struct FormRequest;
 
 // The main window: the lookups page, the result page, the About page and the
 // providers page. Every handler's error ends in the application's error box.
@@ -32,11 +31,9 @@ public:
 
     void lookUpAddress();
     void checkDomain();
-    // Once the result page shows the result file, the file goes.
-    void forgetShownResult();
 
-    std::filesystem::path requestFile() const { return scratch_.path() / "post.dat"; }
-    std::filesystem::path resultFile() const { return scratch_.path() / "res.dat"; }
+    std::filesystem::path requestFile() const;
+    std::filesystem::path resultFile() const;
 
 private:
     void placeOnScreen();
@@ -55,18 +52,11 @@ private:
     void bindLinkLabels();
     void runGuarded(const std::function<void()>& handler);
     void runLookup(const FormRequest& request);
-    void refuseWhileRunning() const;
-    FormAnswer serviceAnswer(const std::string& formAddress);
-    FormAnswer postRequestFile(const std::string& formAddress, Redirects redirects);
     void openResultLink(const QUrl& url);
 
     std::unique_ptr<Ui::MainWindow> ui;
     DesktopSeams seams_;
-    ScratchDir scratch_;
-    std::unique_ptr<FormPost> formPost_;
-    // What the lookup under way is doing.
-    enum class Running { Nothing, Lookup, GatewayStart };
-    Running running_ = Running::Nothing;
+    WindowLookup lookup_;
 };
 
 } // namespace setezor

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "result_view.h"
 
-#include "lookup/result_html.h"
+#include "result/result_html.h"
 #include "text/code_pages.h"
 
 #include <QAbstractTextDocumentLayout>

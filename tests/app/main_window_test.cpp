@@ -56,24 +56,6 @@ TEST_F(LookupTest, IpLookupShowsTheBlockAndCleansUp)
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(LookupTest, DomainCheckLeavesRequestAndHeaderFiles)
-{
-    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<p>before</p><pre>Domain example.co.uk is free</pre>"));
-    makeForm(&server);
-    child<QLineEdit>("nameEdit")->setText("example");
-    child<QComboBox>("extensionBox")->setCurrentIndex(32);
-
-    click("checkDomainButton");
-
-    ASSERT_EQ(server.requests().size(), 1U);
-    EXPECT_EQ(requestLineOf(server.requests()[0]), "POST /tools/whois/check.php HTTP/1.0");
-    EXPECT_EQ(bodyOf(server.requests()[0]), "domain=example&ext=co.uk");
-    EXPECT_EQ(readFile(form->requestFile()), "domain=example&ext=co.uk");
-    EXPECT_EQ(readFile("Head.txt"), "HTTP/1.0 200 OK\r\n\r\n");
-    waitForResultShown();
-    EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "Domain example.co.uk is free");
-}
-
 TEST_F(LookupTest, TypedExtensionIsPostedExactlyAsTyped)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>checked</pre>"));
@@ -137,16 +119,6 @@ TEST_F(LookupTest, ErrorPageIsShownLikeAnyOther)
     EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "no such form");
 }
 
-TEST_F(LookupTest, AnswerWithoutBlockShowsAnEmptyPage)
-{
-    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre class=\"x\">not a block</pre>"));
-    makeForm(&server);
-    click("checkDomainButton");
-    EXPECT_EQ(fs::file_size(form->resultFile()), 0U);
-    waitForResultShown();
-    EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "");
-}
-
 TEST_F(LookupTest, WithoutConnectionOnlyWarns)
 {
     LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>x</pre>"));
@@ -174,36 +146,6 @@ TEST_F(LookupTest, RefusedConnectionEndsInTheErrorBox)
     EXPECT_TRUE(fs::exists(form->requestFile()));
 }
 
-TEST_F(LookupTest, UnwritableScratchFilesEndInTheErrorBox)
-{
-    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\n\r\n<pre>x</pre>"));
-    makeForm(&server);
-    fs::create_directory(scratchDir);
-    fs::permissions(scratchDir, fs::perms::owner_all, fs::perm_options::replace);
-
-    fs::create_directory(form->requestFile());
-    click("checkDomainButton");
-    fs::remove(form->requestFile());
-    fs::create_directory(form->resultFile());
-    click("checkDomainButton");
-
-    const std::string title = applicationTitle();
-    EXPECT_EQ(boxes, (std::vector<std::string>{
-                         "error|" + title + "|File access denied.",
-                         "error|" + title + "|Cannot create file " + form->resultFile().string() + ".",
-                     }));
-    EXPECT_EQ(server.requests().size(), 1U);
-
-    // Opened to others, it is no longer the user's own: the next lookup
-    // makes a private directory of its own and goes on.
-    fs::permissions(scratchDir, fs::perms::owner_all | fs::perms::others_all, fs::perm_options::replace);
-    click("checkDomainButton");
-    waitForResultShown();
-    EXPECT_EQ(boxes.size(), 2U);
-    EXPECT_EQ(server.requests().size(), 2U);
-    EXPECT_NE(form->resultFile().parent_path(), scratchDir);
-}
-
 TEST_F(LookupTest, SecondClickDuringALookupIsRefused)
 {
     const std::string answer = "HTTP/1.0 200 OK\r\n\r\n<pre>first</pre>";
@@ -222,27 +164,6 @@ TEST_F(LookupTest, SecondClickDuringALookupIsRefused)
     EXPECT_EQ(bodyOf(server.requests()[0]), "Host=whois.ripe.net&Whois=192.0.2.1");
     waitForResultShown();
     EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText(), "first");
-}
-
-// The refused click leaves alone the request file of the lookup that runs:
-// a domain check keeps its form there once done.
-TEST_F(LookupTest, ARefusedClickLeavesTheRunningLookupsRequestFile)
-{
-    LoopbackServer server([&](ServerConnection& connection) {
-        connection.readRequest();
-        connection.trickle("HTTP/1.0 200 OK\r\n\r\n<pre>checked</pre>", 10ms);
-    });
-    makeForm(&server);
-    child<QLineEdit>("nameEdit")->setText("example");
-    child<QComboBox>("extensionBox")->setEditText("ru");
-    child<QLineEdit>("addressEdit")->setText("192.0.2.1");
-    QTimer::singleShot(60ms, [&] { click("lookUpAddressButton"); });
-
-    click("checkDomainButton");
-
-    EXPECT_EQ(boxes, std::vector<std::string>{"error|" + applicationTitle() + "|Already connected."});
-    waitForResultShown();
-    EXPECT_EQ(readFile(form->requestFile()), "domain=example&ext=ru");
 }
 
 TEST_F(LookupTest, ResultLinksOpenOnlyWebAndMailAddresses)

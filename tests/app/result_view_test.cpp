@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/result_view.h"
-#include "lookup/result_html.h"
+#include "result/result_html.h"
 #include "support/temp_dir.h"
 
 #include <QColor>

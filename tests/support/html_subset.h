@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "lookup/result_html.h"
+#include "result/result_html.h"
 #include "text/ascii.h"
 
 #include <algorithm>

@@ -11,14 +11,6 @@
 
 namespace setezor::testing {
 
-ExchangeLimits lenientLimits()
-{
-    ExchangeLimits limits;
-    limits.connect = std::chrono::seconds(20);
-    limits.idle = std::chrono::seconds(20);
-    return limits;
-}
-
 void WindowFixture::makeForm(const LoopbackServer* server)
 {
     makeForm(server ? server->url("") : "http://127.0.0.1:" + std::to_string(closedPort()));

@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "http/exchange/http_exchange.h"
+#include "support/lookup_fixture.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace setezor::testing {
-
-// The poster's limits with margins only a fault exceeds.
-ExchangeLimits lenientLimits();
 
 // A main window whose message boxes and desktop calls are recorded instead
 // of shown, whose scratch files live in a fresh directory, and whose

@@ -28,28 +28,10 @@ std::string readRequestFile(const std::string& file)
     return content;
 }
 
-class BusyScope {
-public:
-    explicit BusyScope(bool& busy)
-        : busy_(busy)
-    {
-        if (busy_)
-            throw std::runtime_error("Already connected");
-        busy_ = true;
-    }
-    ~BusyScope() { busy_ = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& busy_;
-};
-
 } // namespace
 
 FormAnswer FormPoster::post(const std::string& formAddress, const std::string& requestFile, Redirects redirects)
 {
-    const BusyScope busy(busy_);
     const std::string content = readRequestFile(requestFile);
     bool headerFileWritten = false;
     const auto writeHeaderFile = [&](const std::string& header) {

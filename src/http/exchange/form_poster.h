@@ -21,13 +21,11 @@ public:
     QList<QSslCertificate> extraAuthorities;
 
     // Returns once the exchange is over; throws std::runtime_error when it
-    // cannot be completed. A post while another one of this poster runs
-    // throws "Already connected".
+    // cannot be completed.
     FormAnswer post(const std::string& formAddress, const std::string& requestFile,
                     Redirects redirects = Redirects::Follow) override;
 
 private:
-    bool busy_ = false;
     CookieJar cookies_;
 };
 

@@ -226,19 +226,12 @@ TEST_F(FormPosterTest, WindowStaysAliveDuringASlowAnswer)
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(10);
-    std::string secondPost;
-    QTimer::singleShot(60ms, [&] {
-        writeFile(requestFile, "rewritten while the first post runs");
-        try {
-            post(server.url());
-        } catch (const std::runtime_error& error) {
-            secondPost = error.what();
-        }
-    });
+    // The request file is read once, as the post begins: rewritten meanwhile,
+    // it changes nothing of what is sent.
+    QTimer::singleShot(60ms, [&] { writeFile(requestFile, "rewritten while the post runs"); });
 
     post(server.url());
 
-    EXPECT_EQ(secondPost, "Already connected");
     EXPECT_EQ(outcomes, std::vector<std::string>{"success:<pre>slowly</pre>"});
     EXPECT_EQ(server.requests(), std::vector<std::string>{expectedRequest("127.0.0.1/", "domain=example&ext=ru")});
     // Over half a second of trickling: a post that blocked would let no tick through.

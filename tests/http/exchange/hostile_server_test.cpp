@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "http/exchange/form_poster.h"
-#include "lookup/pre_block.h"
+#include "result/pre_block.h"
 #include "support/event_loop_watch.h"
 #include "support/loopback_server.h"
 #include "support/poster_fixture.h"

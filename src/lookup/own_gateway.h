@@ -23,7 +23,8 @@ struct OwnGateway {
     std::string address() const;
 };
 
-OwnGateway builtInGateway();
+// The gateway at the address the build gives, its program in `programDir`.
+OwnGateway builtInGateway(const std::filesystem::path& programDir);
 
 // Whether the gateway listens at its address. Only a listener of root's
 // (the service manager's socket) or of the user running the window is
@@ -31,12 +32,6 @@ OwnGateway builtInGateway();
 // one of another user's throws std::runtime_error in Russian, naming that
 // user. False when nothing listens there.
 bool ownGatewayListens(const OwnGateway& gateway);
-
-// Starts the gateway's program, listening where the window expects it, and
-// waits (the window's events handled meanwhile) until it listens. Throws
-// std::runtime_error in Russian, naming the program and the reason, when it
-// cannot be started or does not start listening.
-void startOwnGateway(const OwnGateway& gateway);
 
 // The gateway answers its forms with a page of status 200, or of 400, 403 or
 // 502 saying why in its block; never without an HTTP status line, with a

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/result_html.h"
+#include "result/result_html.h"
 #include "support/html_subset.h"
 
 #include <gtest/gtest.h>

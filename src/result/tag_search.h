@@ -25,9 +25,4 @@ std::size_t findFirstTagAvx2(std::string_view text, std::string_view tag);
 std::size_t findLastTagAvx2(std::string_view text, std::string_view tag, std::size_t from);
 #endif
 
-// From the first "<pre>" (any letter case) to the end of the last "</pre>"
-// that begins at or after its end, tags included; empty when there is none.
-// One forward and one backward scan: linear in the size of the text.
-std::string_view extractPreBlock(std::string_view text);
-
 } // namespace setezor

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Built with -mavx2 and called only on processors that have it.
 
-#include "pre_block.h"
+#include "tag_search.h"
 #include "tag_scan.h"
 
 #include <immintrin.h>

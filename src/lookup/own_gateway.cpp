@@ -3,18 +3,11 @@
 
 #include "build_settings.h"
 #include "http/form_address.h"
-#include "lookup/pre_block.h"
-#include "system/detached_start.h"
+#include "result/pre_block.h"
 #include "system/listener_owner.h"
 #include "system/socket_address.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <algorithm>
-#include <chrono>
-#include <exception>
 #include <pwd.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -22,9 +15,6 @@
 namespace setezor {
 
 namespace {
-
-// How long a gateway just started may take to listen.
-constexpr std::chrono::seconds startPatience{5};
 
 // "пользователя NAME (uid N)", or without the name where the system knows none.
 std::string userText(uid_t uid)
@@ -52,12 +42,11 @@ std::string OwnGateway::address() const
     return bracketedHost(host) + ":" + std::to_string(port);
 }
 
-OwnGateway builtInGateway()
+OwnGateway builtInGateway(const std::filesystem::path& programDir)
 {
     // Read as the gateway reads it; the build refuses one that is not loopback.
     const LoopbackAddress address = parseLoopbackAddress(settings::gatewayAddress);
-    return {address.host, address.port,
-            std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "setezor-gateway"};
+    return {address.host, address.port, programDir / "setezor-gateway"};
 }
 
 bool ownGatewayListens(const OwnGateway& gateway)
@@ -72,39 +61,6 @@ bool ownGatewayListens(const OwnGateway& gateway)
                                  + ". Запрос ей не отправлен: её ответ мог бы быть подделкой ответа регистратуры. "
                                    "Остановите эту программу или включите службу шлюза: systemctl enable --now setezor-gateway.socket");
     return !owners.empty();
-}
-
-void startOwnGateway(const OwnGateway& gateway)
-{
-    const pid_t process = startDetached("шлюз", gateway.program, {"--listen", gateway.address()});
-
-    // Asked every 50 ms, in a loop of its own, so the window stays alive.
-    QEventLoop loop;
-    QTimer poll;
-    std::string problem;
-    std::exception_ptr refused; // carried out of the event loop, and thrown there
-    const auto deadline = std::chrono::steady_clock::now() + startPatience;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        try {
-            if (ownGatewayListens(gateway))
-                return loop.quit();
-        } catch (const std::exception&) {
-            refused = std::current_exception();
-            return loop.quit();
-        }
-        if (!isRunning(process))
-            problem = "программа завершилась сразу после запуска";
-        else if (std::chrono::steady_clock::now() > deadline)
-            problem = "за " + std::to_string(startPatience.count()) + " с программа не начала принимать запросы";
-        if (!problem.empty())
-            loop.quit();
-    });
-    poll.start(50);
-    loop.exec();
-    if (refused)
-        std::rethrow_exception(refused);
-    if (!problem.empty())
-        throw std::runtime_error("Не удалось запустить шлюз " + gateway.program.string() + ": " + problem);
 }
 
 void requireGatewayAnswer(const OwnGateway& gateway, const FormAnswer& answer)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lookup/pre_block.h"
+#include "result/pre_block.h"
 
 #include <gtest/gtest.h>
 
