@@ -161,7 +161,7 @@ std::vector<std::pair<LinkLabel*, std::string>> MainWindow::linkTargets() const
         {ui->homeSiteLink, links.homePage()},
         {ui->aboutHomeSiteLink, links.homePage()},
         {ui->supportMailLink, links.mailToSupport()},
-        {ui->provider1NameLink, links.redirector(providers[0], false)},
+        {ui->provider1NameLink, links.redirector(providers[0], RedirectedFrom::ProviderName)},
     };
     const auto rows = providerRows();
     for (std::size_t row = 0; row < rows.size(); ++row) {

@@ -31,15 +31,6 @@ public:
     void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 };
 
-// Cut before a character that UTF-8 spreads over several bytes, not inside it.
-void cutAtCharacter(QByteArray& bytes, qsizetype size)
-{
-    qsizetype cut = size;
-    while (cut > size - 3 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
-        --cut;
-    bytes.truncate(cut);
-}
-
 } // namespace
 
 ResultView::ResultView(QWidget* parent)
@@ -68,7 +59,9 @@ void ResultView::showFile(const QString& path)
     const bool tooLarge = bytes.size() > maxShownBytes;
     if (tooLarge) {
         counting->tally.feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        cutAtCharacter(bytes, maxShownBytes);
+        // Cut before a character that UTF-8 spreads over several bytes, not inside it.
+        bytes.truncate(static_cast<qsizetype>(
+            withoutSplitCharacter(std::string_view(bytes.constData(), static_cast<std::size_t>(maxShownBytes))).size()));
     }
     // UTF-8 when the bytes are valid UTF-8, else the services' Windows-1251.
     std::string text = bytes.toStdString();

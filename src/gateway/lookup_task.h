@@ -22,13 +22,13 @@ struct LookupPromise {
 // A step of a lookup that gives a T or throws: a coroutine, run when it is
 // awaited, on the awaiting step's workers.
 template <typename T>
-class [[nodiscard]] Lookup {
+class [[nodiscard]] LookupStep {
 public:
     struct promise_type : LookupPromise {
         std::optional<T> result;
         std::exception_ptr failure;
 
-        Lookup get_return_object() { return Lookup(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        LookupStep get_return_object() { return LookupStep(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept
         {
@@ -50,12 +50,12 @@ public:
         void unhandled_exception() { failure = std::current_exception(); }
     };
 
-    Lookup(Lookup&& other) noexcept
+    LookupStep(LookupStep&& other) noexcept
         : step_(std::exchange(other.step_, {}))
     {
     }
-    Lookup& operator=(Lookup&&) = delete;
-    ~Lookup()
+    LookupStep& operator=(LookupStep&&) = delete;
+    ~LookupStep()
     {
         if (step_)
             step_.destroy();
@@ -81,7 +81,7 @@ public:
     Awaiter operator co_await() && noexcept { return Awaiter{step_}; }
 
 private:
-    explicit Lookup(std::coroutine_handle<promise_type> step)
+    explicit LookupStep(std::coroutine_handle<promise_type> step)
         : step_(step)
     {
     }

@@ -2,8 +2,8 @@
 #pragma once
 
 // What asking a registry's service means to both clients, whois and RDAP:
-// the clock a lookup's deadline is measured on, and the failure that names
-// the service.
+// the clock a lookup's deadline is measured on, the failure that names the
+// service, and what an answer says of a name.
 
 #include <algorithm>
 #include <chrono>
@@ -26,5 +26,9 @@ inline std::chrono::milliseconds timeLeft(Clock::time_point deadline)
 class RegistryFailure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// What a registry's answer says of a name: a verdict only where the registry
+// gave one. Refused: it declined to answer (a rate limit, an access limit).
+enum class Registration { Unknown, Free, Taken, Refused };
 
 } // namespace setezor::gateway

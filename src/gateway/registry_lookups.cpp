@@ -9,6 +9,7 @@
 #include "gateway/whois/referrals.h"
 #include "gateway/whois/whois_servers.h"
 #include "text/ascii.h"
+#include "text/code_pages.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -71,7 +72,7 @@ RegistryLookups::LookupBudget RegistryLookups::startBudget() const
     return {now, now + limits_.lookup, limits_.maxAnswer, {}};
 }
 
-Lookup<std::optional<std::string>> RegistryLookups::ask(std::string serverName, std::string query, LookupBudget& budget)
+LookupStep<std::optional<std::string>> RegistryLookups::ask(std::string serverName, std::string query, LookupBudget& budget)
 {
     const auto kilobytes = std::to_string(limits_.maxAnswer / 1024);
     if (budget.room == 0) {
@@ -102,7 +103,7 @@ Lookup<std::optional<std::string>> RegistryLookups::ask(std::string serverName, 
     co_return answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry);
 }
 
-Lookup<Page> RegistryLookups::ipLookup(IpLookupForm form)
+LookupStep<Page> RegistryLookups::ipLookup(IpLookupForm form)
 {
     std::string serverName = toAsciiLower(trimSpaces(form.host));
     const std::string subject = subjectOf(form.whois);
@@ -152,7 +153,7 @@ Lookup<Page> RegistryLookups::ipLookup(IpLookupForm form)
     co_return Page{200, answerPage({}, std::move(sections), std::move(budget.note))};
 }
 
-Lookup<std::string> RegistryLookups::extensionServer(std::string extension, LookupBudget& budget)
+LookupStep<std::string> RegistryLookups::extensionServer(std::string extension, LookupBudget& budget)
 {
     if (const WhoisServer* server = serverForExtension(extension))
         co_return std::string(server->name);
@@ -176,7 +177,7 @@ Lookup<std::string> RegistryLookups::extensionServer(std::string extension, Look
     co_return *named;
 }
 
-Lookup<Page> RegistryLookups::domainCheck(DomainCheckForm form)
+LookupStep<Page> RegistryLookups::domainCheck(DomainCheckForm form)
 {
     const std::string name = asciiDomainName(form.domain);
     const std::string extension = asciiDomainName(form.ext);
@@ -206,7 +207,7 @@ Lookup<Page> RegistryLookups::domainCheck(DomainCheckForm form)
     }
 }
 
-Lookup<Page> RegistryLookups::rdapCheck(std::string url, CheckedName checked, LookupBudget& budget)
+LookupStep<Page> RegistryLookups::rdapCheck(std::string url, CheckedName checked, LookupBudget& budget)
 {
     RdapReply reply = co_await fetchRdap(io_, url, rdapLimits_, rdapRoutes_, budget.deadline);
     if (reply.status >= 500)
@@ -225,7 +226,7 @@ Lookup<Page> RegistryLookups::rdapCheck(std::string url, CheckedName checked, Lo
 
 // A thin registry's answer points to the registrar's record: it is asked
 // once, and its own links are not followed.
-Lookup<std::optional<AnswerSection>> RegistryLookups::registrarRecord(std::string url, LookupBudget& budget)
+LookupStep<std::optional<AnswerSection>> RegistryLookups::registrarRecord(std::string url, LookupBudget& budget)
 {
     std::string failure;
     try {
@@ -242,7 +243,7 @@ Lookup<std::optional<AnswerSection>> RegistryLookups::registrarRecord(std::strin
     co_return std::nullopt;
 }
 
-Lookup<Page> RegistryLookups::whoisCheck(CheckedName checked, LookupBudget& budget)
+LookupStep<Page> RegistryLookups::whoisCheck(CheckedName checked, LookupBudget& budget)
 {
     const std::string serverName = co_await extensionServer(checked.extension, budget);
     const WhoisServer server = whoisServerNamed(serverName);

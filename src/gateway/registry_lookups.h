@@ -37,8 +37,8 @@ public:
     explicit RegistryLookups(WhoisRoute route = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
 
     // The form's whois server must be one of the table's.
-    Lookup<Page> ipLookup(IpLookupForm form);
-    Lookup<Page> domainCheck(DomainCheckForm form);
+    LookupStep<Page> ipLookup(IpLookupForm form);
+    LookupStep<Page> domainCheck(DomainCheckForm form);
 
 private:
     // One lookup's shares of time and answer room, and the note lines on
@@ -53,8 +53,8 @@ private:
     // The server's answer as UTF-8, or nothing (and a note line) when the
     // lookup has no time or room left for it. A server's turn is waited for
     // without holding a worker.
-    Lookup<std::optional<std::string>> ask(std::string serverName, std::string query, LookupBudget& budget);
-    Lookup<std::string> extensionServer(std::string extension, LookupBudget& budget);
+    LookupStep<std::optional<std::string>> ask(std::string serverName, std::string query, LookupBudget& budget);
+    LookupStep<std::string> extensionServer(std::string extension, LookupBudget& budget);
     LookupBudget startBudget() const;
     // A name to check: ASCII for the registries, as typed for the user's lines
     // (Cyrillic stays Cyrillic).
@@ -64,9 +64,9 @@ private:
         std::string typedExtension;
         std::string shown;
     };
-    Lookup<Page> rdapCheck(std::string url, CheckedName checked, LookupBudget& budget);
-    Lookup<std::optional<AnswerSection>> registrarRecord(std::string url, LookupBudget& budget);
-    Lookup<Page> whoisCheck(CheckedName checked, LookupBudget& budget);
+    LookupStep<Page> rdapCheck(std::string url, CheckedName checked, LookupBudget& budget);
+    LookupStep<std::optional<AnswerSection>> registrarRecord(std::string url, LookupBudget& budget);
+    LookupStep<Page> whoisCheck(CheckedName checked, LookupBudget& budget);
 
     RegistryIo io_;
     WhoisRoute route_;

@@ -1,26 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_address.h"
 
+#include "system/socket_address.h"
 #include "text/ascii.h"
 
-#include <charconv>
 #include <stdexcept>
 
 namespace setezor {
-
-namespace {
-
-std::uint16_t parsePort(std::string_view digits, std::string_view address)
-{
-    unsigned value = 0;
-    const auto* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || error != std::errc{} || stop != end || value == 0 || value > 65535)
-        throw std::runtime_error("Invalid port in address " + std::string(address));
-    return static_cast<std::uint16_t>(value);
-}
-
-} // namespace
 
 FormAddress parseFormAddress(std::string_view address)
 {
@@ -41,7 +27,10 @@ FormAddress parseFormAddress(std::string_view address)
     if (slash != std::string_view::npos)
         result.path = std::string(rest.substr(slash));
     if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
-        result.port = parsePort(authority.substr(colon + 1), address);
+        const auto port = portNumber(authority.substr(colon + 1));
+        if (!port)
+            throw std::runtime_error("Invalid port in address " + std::string(address));
+        result.port = *port;
         authority = authority.substr(0, colon);
     }
     if (authority.empty())

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "socket_error.h"
 
+#include "system/errno_text.h"
+
 #include <cerrno>
-#include <cstring>
 
 namespace setezor {
 
 std::string socketErrorMessage(int error)
 {
-    if (const char* text = strerrordesc_np(error))
-        return std::to_string(error) + ":" + text;
+    if (const auto words = errnoWords(error))
+        return std::to_string(error) + ":" + *words;
     return "Unknown Error No. " + std::to_string(error);
 }
 

@@ -25,14 +25,14 @@ std::string LinkTargets::providerDetails(const Provider& provider) const
     return homeSite + "/hosting/desc/" + std::string(provider.slug) + ".shtml";
 }
 
-std::string LinkTargets::redirector(const Provider& provider, bool fromGoToSite) const
+std::string LinkTargets::redirector(const Provider& provider, RedirectedFrom from) const
 {
-    return homeSite + "/go.php?url=" + std::string(provider.partnerAddress) + (fromGoToSite ? "&f=program" : "");
+    return homeSite + "/go.php?url=" + std::string(provider.partnerAddress) + (from == RedirectedFrom::GoToSite ? "&f=program" : "");
 }
 
 std::string LinkTargets::goToSite(const Provider& provider) const
 {
-    return provider.throughRedirector ? redirector(provider, true) : std::string(provider.partnerAddress);
+    return provider.throughRedirector ? redirector(provider, RedirectedFrom::GoToSite) : std::string(provider.partnerAddress);
 }
 
 LinkTargets builtInLinkTargets()

@@ -7,6 +7,9 @@
 
 namespace setezor {
 
+// The label a visit through the redirector comes from.
+enum class RedirectedFrom { ProviderName, GoToSite };
+
 // The targets the link labels open, built on the product's home site.
 struct LinkTargets {
     std::string homeSite; // scheme and host, no trailing slash
@@ -19,7 +22,7 @@ struct LinkTargets {
     std::string providerDetails(const Provider& provider) const;
     // The redirector passes the partner address on unchanged; "&f=program"
     // marks a visit that came through this program's "go to site" labels.
-    std::string redirector(const Provider& provider, bool fromGoToSite) const;
+    std::string redirector(const Provider& provider, RedirectedFrom from) const;
     std::string goToSite(const Provider& provider) const;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "detached_start.h"
 
+#include "system/errno_text.h"
 #include "system/unique_fd.h"
 
 #include <cerrno>
@@ -21,7 +22,7 @@ std::string reasonFor(int error)
     case ENOENT: return "такого файла нет";
     case EACCES: return "файл нельзя запустить: нет права на выполнение";
     case ENOEXEC: return "это не программа";
-    default: return std::strerror(error);
+    default: return errnoText(error);
     }
 }
 

@@ -82,6 +82,16 @@ std::string_view withoutBrackets(std::string_view host)
     return host;
 }
 
+std::optional<std::uint16_t> portNumber(std::string_view digits)
+{
+    unsigned port = 0;
+    const auto* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, port);
+    if (digits.empty() || error != std::errc() || stop != end || port == 0 || port > 65535)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
 LoopbackAddress parseLoopbackAddress(std::string_view text)
 {
     const std::size_t colon = text.rfind(':');
@@ -91,17 +101,15 @@ LoopbackAddress parseLoopbackAddress(std::string_view text)
     if (colon == std::string_view::npos || colon == 0)
         throw wrong("expected ADDRESS:PORT, 127.0.0.1:4380 or [::1]:4380");
     const std::string_view host = withoutBrackets(text.substr(0, colon));
-    const std::string_view portText = text.substr(colon + 1);
-    unsigned port = 0;
-    const auto [end, error] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-    if (error != std::errc() || end != portText.data() + portText.size() || port == 0 || port > 65535)
+    const auto port = portNumber(text.substr(colon + 1));
+    if (!port)
         throw wrong("no such port");
-    const auto address = ipSocketAddress(std::string(host), static_cast<std::uint16_t>(port));
+    const auto address = ipSocketAddress(std::string(host), *port);
     if (!address)
         throw wrong("not an IP address");
     if (!isLoopback(*address->get()))
         throw wrong("the gateway listens on a loopback address only (127.0.0.0/8 or ::1)");
-    return {std::string(host), static_cast<std::uint16_t>(port)};
+    return {std::string(host), *port};
 }
 
 } // namespace setezor

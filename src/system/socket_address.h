@@ -28,6 +28,8 @@ SocketAddress boundAddress(int socket);
 
 // The port of an IPv4 or IPv6 socket address.
 std::uint16_t portOf(const sockaddr& address);
+// A port written in decimal, 1 to 65535, digits only; nothing otherwise.
+std::optional<std::uint16_t> portNumber(std::string_view digits);
 
 // 127.0.0.0/8 or ::1.
 bool isLoopback(const sockaddr& address);

@@ -14,18 +14,16 @@ public:
         : fd_(fd)
     {
     }
-    ~UniqueFd()
-    {
-        if (fd_ != -1)
-            close(fd_);
-    }
+    ~UniqueFd() { reset(); }
     UniqueFd(UniqueFd&& other) noexcept
         : fd_(other.release())
     {
     }
+    // Closes what it held, then takes the other's.
     UniqueFd& operator=(UniqueFd&& other) noexcept
     {
-        std::swap(fd_, other.fd_);
+        if (this != &other)
+            reset(other.release());
         return *this;
     }
     UniqueFd(const UniqueFd&) = delete;
@@ -34,6 +32,12 @@ public:
     int get() const { return fd_; }
     bool valid() const { return fd_ != -1; }
     int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1)
+    {
+        if (fd_ != -1)
+            close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;

@@ -115,4 +115,18 @@ std::string singleByteToUtf8(std::string_view bytes, const std::array<char32_t, 
     return result;
 }
 
+std::string_view withoutSplitCharacter(std::string_view text)
+{
+    // A UTF-8 character is at most 4 bytes: the split one starts in the last 3.
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        const std::string_view rest = text.substr(0, text.size() - back);
+        return length > back && isValidUtf8(rest) ? rest : text;
+    }
+    return text;
+}
+
 } // namespace setezor

@@ -12,8 +12,12 @@ namespace setezor {
 inline constexpr char32_t invalidCodePoint = 0xFFFFFFFF;
 char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 
-// Windows-1251, the single-byte Cyrillic code page the web services speak.
 bool isValidUtf8(std::string_view text);
+// UTF-8 text cut short at any byte, without the start of the character the
+// cut split; text that is not UTF-8 before the cut stays as it is.
+std::string_view withoutSplitCharacter(std::string_view text);
+
+// Windows-1251, the single-byte Cyrillic code page the web services speak.
 // Characters without a place in the code page, and malformed input, become "?".
 std::string utf8ToCp1251(std::string_view utf8);
 std::string cp1251ToUtf8(std::string_view cp1251);

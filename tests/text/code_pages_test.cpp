@@ -26,5 +26,18 @@ TEST(Utf8, ValidityFollowsTheEncodingRules)
         EXPECT_FALSE(isValidUtf8(invalid)) << invalid;
 }
 
+TEST(WithoutSplitCharacter, ACutSplitsNoCharacter)
+{
+    const std::string whole = "descr: " + std::string(1000, 'x') + "Организация";
+    for (std::size_t cut = whole.size() - 6; cut <= whole.size(); ++cut) {
+        const std::string_view bytes = withoutSplitCharacter(std::string_view(whole).substr(0, cut));
+        EXPECT_TRUE(std::string_view(whole).starts_with(bytes)) << cut;
+        EXPECT_GE(bytes.size(), cut - 1) << cut;
+        EXPECT_TRUE(isValidUtf8(bytes)) << cut;
+    }
+    // Latin-1 that ends in a letter keeps it.
+    EXPECT_EQ(withoutSplitCharacter("M\xfcnchen caf\xe9"), "M\xfcnchen caf\xe9");
+}
+
 } // namespace
 } // namespace setezor

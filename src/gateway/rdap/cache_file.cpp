@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/rdap/cache_file.h"
 
+#include "system/errno_text.h"
 #include "system/file_io.h"
 #include "system/private_directory.h"
 
@@ -15,11 +16,6 @@ namespace setezor::gateway {
 
 namespace {
 
-std::string reasonOf(int error)
-{
-    return std::strerror(error);
-}
-
 UniqueFd checkedDirectory(const std::filesystem::path& dir)
 {
     std::error_code ignored; // a missing parent shows as the directory's own failure below
@@ -28,8 +24,8 @@ UniqueFd checkedDirectory(const std::filesystem::path& dir)
     const std::string name = "каталог " + dir.string();
     switch (check.fault) {
     case DirectoryFault::None: return std::move(check.directory);
-    case DirectoryFault::CannotCreate: throw CacheRefusal(name + " не создан: " + reasonOf(check.error));
-    case DirectoryFault::CannotExamine: throw CacheRefusal(name + " недоступен: " + reasonOf(check.error));
+    case DirectoryFault::CannotCreate: throw CacheRefusal(name + " не создан: " + errnoText(check.error));
+    case DirectoryFault::CannotExamine: throw CacheRefusal(name + " недоступен: " + errnoText(check.error));
     case DirectoryFault::NotADirectory: throw CacheRefusal(name + " не каталог, а файл или символическая ссылка");
     case DirectoryFault::NotOwned:
         throw CacheRefusal(name + " принадлежит другому пользователю (uid " + std::to_string(check.owner) + ")");
@@ -62,10 +58,10 @@ std::optional<CachedText> CacheDirectory::read(const std::string& name, std::siz
     if (!fd.valid() && errno == ELOOP)
         throw CacheRefusal(shown + " — символическая ссылка");
     if (!fd.valid())
-        throw CacheRefusal(shown + " не открыт: " + reasonOf(errno));
+        throw CacheRefusal(shown + " не открыт: " + errnoText(errno));
     struct stat info {};
     if (fstat(fd.get(), &info) != 0)
-        throw CacheRefusal(shown + " недоступен: " + reasonOf(errno));
+        throw CacheRefusal(shown + " недоступен: " + errnoText(errno));
     if (!S_ISREG(info.st_mode))
         throw CacheRefusal(shown + " не обычный файл");
     if (info.st_uid != getuid())
@@ -76,7 +72,7 @@ std::optional<CachedText> CacheDirectory::read(const std::string& name, std::siz
         throw CacheRefusal(shown + " больше " + std::to_string(maxBytes / 1024) + " КБ");
     CachedText cached{{}, std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec))};
     if (const int error = readAll(fd.get(), cached.text, maxBytes))
-        throw CacheRefusal(shown + " не прочитан: " + reasonOf(error));
+        throw CacheRefusal(shown + " не прочитан: " + errnoText(error));
     return cached;
 }
 
@@ -85,10 +81,10 @@ void CacheDirectory::replace(const std::string& name, std::string_view text) con
     const std::string fresh = freshNameFor(name);
     const UniqueFd fd(openat(fd_.get(), fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.valid())
-        throw CacheRefusal("файл " + pathOf(name).string() + " не создан: " + reasonOf(errno));
+        throw CacheRefusal("файл " + pathOf(name).string() + " не создан: " + errnoText(errno));
     const auto fail = [&](const std::string& step, int error) {
         unlinkat(fd_.get(), fresh.c_str(), 0);
-        return CacheRefusal("файл " + pathOf(fresh).string() + " не " + step + ": " + reasonOf(error));
+        return CacheRefusal("файл " + pathOf(fresh).string() + " не " + step + ": " + errnoText(error));
     };
     if (const int error = writeAll(fd.get(), text))
         throw fail("записан", error);
@@ -114,7 +110,7 @@ void CacheDirectory::mark(const std::string& name) const
 {
     const UniqueFd fd(openat(fd_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.valid())
-        throw CacheRefusal("файл " + pathOf(name).string() + " не создан: " + reasonOf(errno));
+        throw CacheRefusal("файл " + pathOf(name).string() + " не создан: " + errnoText(errno));
 }
 
 void CacheDirectory::remove(const std::string& name) const
@@ -125,7 +121,7 @@ void CacheDirectory::remove(const std::string& name) const
 void CacheDirectory::rename(const std::string& name, const std::string& to) const
 {
     if (renameat(fd_.get(), name.c_str(), fd_.get(), to.c_str()) != 0)
-        throw CacheRefusal("файл " + pathOf(name).string() + " не переименован: " + reasonOf(errno));
+        throw CacheRefusal("файл " + pathOf(name).string() + " не переименован: " + errnoText(errno));
 }
 
 } // namespace setezor::gateway

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gateway/whois/whois_servers.h"
+#include "gateway/registry_call.h"
 
 #include <optional>
 #include <string>

@@ -213,7 +213,7 @@ RdapReply RdapFetch::reply()
     return std::move(hop_->reply);
 }
 
-Lookup<RdapReply> fetchRdap(RegistryIo& io, std::string url, RdapLimits limits, RdapTestRoutes routes,
+LookupStep<RdapReply> fetchRdap(RegistryIo& io, std::string url, RdapLimits limits, RdapTestRoutes routes,
                             Clock::time_point deadline)
 {
     RdapFetch fetch(std::move(url), limits, std::move(routes), deadline);

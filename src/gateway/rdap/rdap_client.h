@@ -50,7 +50,7 @@ class RdapUnreachable : public std::runtime_error {
 // follows at most maxRedirects redirects, each checked like the first URL;
 // done by `deadline` at the latest. The registry thread does the waiting.
 // Throws RdapUnreachable.
-Lookup<RdapReply> fetchRdap(RegistryIo& io, std::string url, RdapLimits limits, RdapTestRoutes routes,
+LookupStep<RdapReply> fetchRdap(RegistryIo& io, std::string url, RdapLimits limits, RdapTestRoutes routes,
                             Clock::time_point deadline);
 // The same, waited for on the calling thread: for IANA's list, which is
 // fetched on a thread of its own.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/serving/listening_socket.h"
 
+#include "system/errno_text.h"
 #include "system/socket_address.h"
 
 #include <cerrno>
@@ -16,7 +17,7 @@ UniqueFd listeningSocket(const std::string& host, std::uint16_t port)
     if (!bound)
         throw std::runtime_error("not an IP address: " + host);
     const auto cannotListen = [&] {
-        return std::runtime_error("cannot listen on " + bracketedHost(host) + ":" + std::to_string(port) + ": " + std::strerror(errno));
+        return std::runtime_error("cannot listen on " + bracketedHost(host) + ":" + std::to_string(port) + ": " + errnoText(errno));
     };
     UniqueFd socket(::socket(bound->family(), SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket.valid())

@@ -81,18 +81,4 @@ std::string answerToUtf8(std::string answer, Charset known, bool russianRegistry
     return answer;
 }
 
-std::string_view withoutSplitCharacter(std::string_view answer)
-{
-    // A UTF-8 character is at most 4 bytes: the split one starts in the last 3.
-    for (std::size_t back = 1; back <= 3 && back <= answer.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(answer[answer.size() - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue;
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        const std::string_view rest = answer.substr(0, answer.size() - back);
-        return length > back && isValidUtf8(rest) ? rest : answer;
-    }
-    return answer;
-}
-
 } // namespace setezor::gateway

@@ -16,8 +16,5 @@ enum class Charset { Detect, Utf8, Koi8r, Cp1251, Latin1 };
 // registry, else Latin-1.
 std::string answerToUtf8(std::string answer, Charset known, bool russianRegistry);
 
-// An answer cut at a size limit, without the part of a UTF-8 character the
-// cut split, when the rest is UTF-8; else the answer as it is.
-std::string_view withoutSplitCharacter(std::string_view answer);
 
 } // namespace setezor::gateway

@@ -2,6 +2,7 @@
 #include "gateway/whois/whois_client.h"
 
 #include "gateway/public_address.h"
+#include "system/errno_text.h"
 #include "system/unique_fd.h"
 
 #include <cerrno>
@@ -103,7 +104,7 @@ private:
         socklen_t size = sizeof error;
         getsockopt(fd(), SOL_SOCKET, SO_ERROR, &error, &size);
         if (error != 0)
-            return fail("Сервер whois " + serverName_ + " недоступен: " + std::strerror(error));
+            return fail("Сервер whois " + serverName_ + " недоступен: " + errnoText(error));
         step_ = Step::Sending;
         return sent();
     }
@@ -112,7 +113,7 @@ private:
     {
         const ssize_t n = send(fd(), query_.data() + sentBytes_, query_.size() - sentBytes_, MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return fail("Сервер whois " + serverName_ + " оборвал соединение: " + std::strerror(errno));
+            return fail("Сервер whois " + serverName_ + " оборвал соединение: " + errnoText(errno));
         sentBytes_ += n > 0 ? static_cast<std::size_t>(n) : 0;
         if (sentBytes_ == query_.size())
             step_ = Step::Receiving;
@@ -130,7 +131,7 @@ private:
         if (n < 0)
             return errno == EAGAIN || errno == EINTR
                 ? false
-                : fail("Сервер whois " + serverName_ + " оборвал соединение: " + std::strerror(errno));
+                : fail("Сервер whois " + serverName_ + " оборвал соединение: " + errnoText(errno));
         const std::size_t fits = std::min(static_cast<std::size_t>(n), room_ - answer_.bytes.size());
         answer_.bytes.append(buffer, fits);
         answer_.cut = fits < static_cast<std::size_t>(n);
@@ -165,11 +166,11 @@ UniqueFd connectToWhois(std::string_view serverName, const WhoisAddress& address
     if (!socket.valid())
         throw RegistryFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
     if (connect(socket.get(), to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
-        throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + std::strerror(errno));
+        throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + errnoText(errno));
     return socket;
 }
 
-Lookup<WhoisAnswer> askWhois(RegistryIo& io, std::string serverName, WhoisAddress address, std::string query,
+LookupStep<WhoisAnswer> askWhois(RegistryIo& io, std::string serverName, WhoisAddress address, std::string query,
                              WhoisLimits limits, std::size_t room, Clock::time_point deadline)
 {
     const auto start = Clock::now();

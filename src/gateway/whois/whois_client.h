@@ -51,7 +51,7 @@ struct WhoisAnswer {
 // (RFC 3912), at most `room` bytes and not past `deadline`. The server's
 // name is resolved on the lookup's worker; the registry thread does the
 // waiting. Throws RegistryFailure, naming the server.
-Lookup<WhoisAnswer> askWhois(RegistryIo& io, std::string serverName, WhoisAddress address, std::string query,
+LookupStep<WhoisAnswer> askWhois(RegistryIo& io, std::string serverName, WhoisAddress address, std::string query,
                              WhoisLimits limits, std::size_t room, Clock::time_point deadline);
 
 // Connects only where the server's name leads to a public address (any

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/registry_call.h"
 #include "gateway/whois/answer_charset.h"
 
 #include <string>
@@ -46,8 +47,7 @@ const WhoisServer* serverForExtension(std::string_view asciiExtension);
 std::string whoisQuery(const WhoisServer& server, std::string_view subject);
 
 // What a registry's answer says of a name: a verdict only where the registry
-// gave one. Refused: it declined to answer (a rate limit, an access limit).
-enum class Registration { Unknown, Free, Taken, Refused };
+// gave one.
 Registration registrationIn(const WhoisServer& server, std::string_view answer);
 
 } // namespace setezor::gateway

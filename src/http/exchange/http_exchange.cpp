@@ -77,8 +77,6 @@ ResponseParser& HttpExchange::run(const FormAddress& to, std::string request)
         loop_.exec();
     if (!done_)
         throw std::runtime_error("The lookup was cancelled");
-    if (refused_)
-        throw ConnectionRefused();
     if (error_)
         throw std::runtime_error(*error_);
     return answer_;
@@ -279,7 +277,6 @@ void HttpExchange::fail(std::string message)
 
 void HttpExchange::failToConnect(int error)
 {
-    refused_ = error == ECONNREFUSED;
     fail(connectErrorMessage(error));
 }
 

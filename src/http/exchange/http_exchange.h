@@ -85,7 +85,6 @@ private:
     ResponseParser answer_;
     bool headerDelivered_ = false;
     bool done_ = false;
-    bool refused_ = false;
     std::optional<std::string> error_;
 };
 

@@ -30,18 +30,5 @@ TEST(AnswerCharset, BecomesUtf8)
         EXPECT_EQ(answerToUtf8(c.answer, c.known, c.russian), c.utf8) << c.answer;
 }
 
-TEST(AnswerCharset, ACutSplitsNoCharacter)
-{
-    const std::string whole = "descr: " + std::string(1000, 'x') + "Организация";
-    for (std::size_t cut = whole.size() - 6; cut <= whole.size(); ++cut) {
-        const std::string_view bytes = withoutSplitCharacter(std::string_view(whole).substr(0, cut));
-        EXPECT_TRUE(std::string_view(whole).starts_with(bytes)) << cut;
-        EXPECT_GE(bytes.size(), cut - 1) << cut;
-        EXPECT_EQ(answerToUtf8(std::string(bytes), Charset::Detect, false).find("Ð"), std::string::npos) << cut;
-    }
-    // Latin-1 that ends in a letter keeps it.
-    EXPECT_EQ(withoutSplitCharacter("M\xfcnchen caf\xe9"), "M\xfcnchen caf\xe9");
-}
-
 } // namespace
 } // namespace setezor::gateway
