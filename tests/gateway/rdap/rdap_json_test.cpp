@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace setezor::gateway {
 namespace {
@@ -12,6 +13,50 @@ namespace {
 bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// Writes down each event as it comes, as nlohmann-json's own tests log SAX events.
+class EventLog final : public JsonReader {
+public:
+    EventLog()
+        : JsonReader({})
+    {
+    }
+    std::vector<std::string> events;
+
+private:
+    void onOpen(bool array, std::size_t index) override { events.push_back((array ? "[ at " : "{ at ") + std::to_string(index)); }
+    void onKey(std::string name) override { events.push_back("key " + name); }
+    void onValue(JsonScalar value, std::size_t index) override
+    {
+        const char* kind = value.isString ? "string " : value.isBoolean ? "boolean " : "scalar ";
+        events.push_back(kind + value.text + " at " + std::to_string(index));
+    }
+    void onClose(std::size_t items) override { events.push_back("close of " + std::to_string(items)); }
+};
+
+TEST(JsonReader, HandsOnEachEventWithItsPlace)
+{
+    EventLog log;
+    log.read(R"({"a": [1, "two", true, null, {"b": 2.50}], "c": []})");
+    EXPECT_EQ(log.events, (std::vector<std::string>{
+                              "{ at 0",
+                              "key a",
+                              "[ at 0",
+                              "scalar 1 at 0",
+                              "string two at 1",
+                              "boolean true at 2",
+                              "scalar  at 3",
+                              "{ at 4",
+                              "key b",
+                              "scalar 2.50 at 0",
+                              "close of 0",
+                              "close of 5",
+                              "key c",
+                              "[ at 0",
+                              "close of 0",
+                              "close of 0",
+                          }));
 }
 
 TEST(BoundedJson, RefusesDeepNestingAndLongArraysAsRead)

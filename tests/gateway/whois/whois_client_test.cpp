@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/gateway_fixture.h"
+#include "support/loopback_server.h"
+#include "support/scripted_gateway_test.h"
+#include "support/test_sockets.h"
+#include "system/socket_address.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// The port-43 client as lookups use it: public addresses only, answers cut
+// by silence, pacing per server, and waiting that holds no worker.
+
+namespace setezor {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackServer;
+using testing::ServerConnection;
+using testing::whoisAnswerWith;
+using testing::blockOf;
+using testing::formPost;
+using testing::statusOf;
+
+class WhoisClientTest : public testing::ScriptedGatewayTest {};
+
+TEST(WhoisClient, ConnectsToPublicAddressesOnly)
+{
+    LoopbackServer local(whoisAnswerWith("should never be asked\n"));
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        const gateway::WhoisAddress address{host, local.port(), false};
+        try {
+            gateway::connectToWhois("whois.example", address);
+            ADD_FAILURE() << host << " was asked";
+        } catch (const gateway::RegistryFailure& failure) {
+            EXPECT_NE(std::string(failure.what()).find("не принадлежащий интернету"), std::string::npos) << failure.what();
+        }
+    }
+    EXPECT_EQ(local.connectionCount(), 0);
+}
+
+TEST_F(WhoisClientTest, AnAnswerFollowedBySilenceIsShownAsCut)
+{
+    for (const std::size_t size : {std::size_t(100), std::size_t(1024 * 1024)}) {
+        whois("whois.ripe.net", [size](ServerConnection& connection) {
+            connection.readLine();
+            connection.send(std::string(size, 'a'));
+            connection.stayMute();
+        });
+        const std::string answer = ipLookup("Host=whois.ripe.net&Whois=192.0.2.1");
+        EXPECT_EQ(statusOf(answer), 200) << size;
+        EXPECT_NE(blockOf(answer).find(std::string(100, 'a')), std::string::npos) << size;
+        EXPECT_NE(blockOf(answer).find("% Ответ сервера whois.ripe.net оборван: сервер не закончил его за отведённое время."),
+                  std::string::npos) << size;
+    }
+}
+
+// Forty lookups wait for their turns at RIPE, more than there are workers:
+// a lookup at ARIN is answered at once, while RIPE has seen only the first
+// of them, not once the workers are through with RIPE's queue.
+TEST_F(WhoisClientTest, ALookupElsewhereDoesNotQueueBehindABusyServer)
+{
+    gateway::WhoisLimits paced = limits;
+    paced.spacing = 250ms;
+    paced.lookup = 5s;
+    testing::RunningGateway busy{paced};
+    std::atomic<int> ripeQueries{0};
+    LoopbackServer ripe([&](ServerConnection& connection) {
+        connection.readLine();
+        ++ripeQueries;
+        connection.send("netname: EXAMPLE\n");
+    });
+    LoopbackServer arin(whoisAnswerWith("NetRange: 192.0.2.0 - 192.0.2.255\n"));
+    busy.route("whois.ripe.net", ripe.port());
+    busy.route("whois.arin.net", arin.port());
+
+    std::vector<std::future<std::string>> queued;
+    for (int i = 0; i < 40; ++i)
+        queued.push_back(std::async(std::launch::async, [&busy] { return ipLookupOn(busy, "Host=whois.ripe.net&Whois=192.0.2.1"); }));
+    while (ripeQueries == 0)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms); // the other thirty-nine are in by now
+    const std::string elsewhere = ipLookupOn(busy, "Host=whois.arin.net&Whois=192.0.2.1");
+    const int ripeBefore = ripeQueries;
+    EXPECT_NE(blockOf(elsewhere).find("NetRange: 192.0.2.0"), std::string::npos) << elsewhere;
+    // Each later query to RIPE comes a quarter of a second after the one before.
+    EXPECT_LE(ripeBefore, 3);
+    for (auto& lookup : queued)
+        EXPECT_EQ(statusOf(lookup.get()), 200);
+}
+
+// A silent registry holds no worker: far more lookups wait on it at once
+// than there are workers, and a lookup elsewhere is answered meanwhile.
+TEST_F(WhoisClientTest, ASilentRegistryHoldsNoWorker)
+{
+    gateway::WhoisLimits patient = limits;
+    patient.spacing = 0ms;
+    patient.whole = 60s;
+    patient.lookup = 60s;
+    testing::RunningGateway busy{patient, gateway::HttpLimits{.lookupsAtOnce = 4}};
+    std::atomic<int> asked{0};
+    LoopbackServer silent([&](ServerConnection& connection) {
+        connection.readLine();
+        ++asked;
+        connection.stayMute();
+    });
+    LoopbackServer arin(whoisAnswerWith("NetRange: 192.0.2.0 - 192.0.2.255\n"));
+    busy.route("whois.ripe.net", silent.port());
+    busy.route("whois.arin.net", arin.port());
+
+    std::vector<std::future<std::string>> waiting;
+    for (int i = 0; i < 40; ++i)
+        waiting.push_back(std::async(std::launch::async, [&busy] { return ipLookupOn(busy, "Host=whois.ripe.net&Whois=192.0.2.1"); }));
+    // Far less than the minute a held worker would keep the others waiting.
+    for (int i = 0; i < 300 && asked < 40; ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(asked, 40);
+    EXPECT_NE(blockOf(ipLookupOn(busy, "Host=whois.arin.net&Whois=192.0.2.1")).find("NetRange: 192.0.2.0"), std::string::npos);
+    silent.stop();
+    for (auto& lookup : waiting)
+        EXPECT_EQ(statusOf(lookup.get()), 200);
+}
+
+TEST_F(WhoisClientTest, TwentyLookupsAtOnceWaitTheirTurn)
+{
+    // One scripted server behind many names: each answer takes a while, so
+    // lookups pile up; queries to one name stay `spacing` apart. A spacing of
+    // a second, so that only a pacing fault, not a busy machine, closes a gap
+    // to half of it.
+    gateway::WhoisLimits paced = limits;
+    paced.spacing = 1s;
+    testing::RunningGateway pacedGateway{paced};
+    std::atomic<int> open{0};
+    std::atomic<int> mostOpen{0};
+    std::mutex mutex;
+    std::map<std::string, std::vector<std::chrono::steady_clock::time_point>> queriesByName; // by query line
+    LoopbackServer slow([&](ServerConnection& connection) {
+        const int now = ++open;
+        mostOpen = std::max(mostOpen.load(), now);
+        const std::string query = connection.readLine();
+        {
+            const std::lock_guard lock(mutex);
+            queriesByName[query].push_back(std::chrono::steady_clock::now());
+        }
+        std::this_thread::sleep_for(300ms);
+        connection.send("answer to " + query);
+        --open;
+    });
+    const std::vector<std::string> names = {"whois.ripe.net", "whois.arin.net", "whois.apnic.net", "whois.lacnic.net",
+                                            "whois.afrinic.net"};
+    for (const std::string& name : names)
+        pacedGateway.route(name, slow.port());
+
+    std::vector<std::future<std::string>> lookups;
+    for (std::size_t i = 0; i < 20; ++i) {
+        // The address tells the scripted server which name was asked.
+        const std::size_t name = i % names.size();
+        const std::string form = "Host=" + names[name] + "&Whois=192.0.2." + std::to_string(name);
+        lookups.push_back(std::async(std::launch::async, [&pacedGateway, form] { return ipLookupOn(pacedGateway, form); }));
+    }
+    for (auto& lookup : lookups)
+        EXPECT_EQ(statusOf(lookup.get()), 200);
+
+    EXPECT_LE(mostOpen.load(), 16);
+    for (auto& [query, times] : queriesByName) {
+        std::sort(times.begin(), times.end());
+        for (std::size_t i = 1; i < times.size(); ++i)
+            // The gateway spaces the starts of its queries; connecting takes
+            // a varying moment before the server sees each, hence the margin.
+            EXPECT_GE(times[i] - times[i - 1], paced.spacing / 2) << query;
+    }
+}
+
+} // namespace
+} // namespace setezor
