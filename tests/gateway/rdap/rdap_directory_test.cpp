@@ -80,6 +80,14 @@ public:
         whois("whois.publicinterestregistry.org", whoisAnswerWith("NOT FOUND\r\n"));
     }
     std::filesystem::path cacheFile() const { return rdap.directory.cacheDirectory / "rdap-dns.json"; }
+    // No server of the tests' yet; IANA's address one where nothing listens.
+    void routesWithIanaUnreachable()
+    {
+        rdap.routes = {};
+        const std::uint16_t nobodyListens = testing::closedPort();
+        rdap.routes.hosts["data.iana.test"] = nobodyListens;
+        rdap.routes.allowedLoopbackPorts.insert(nobodyListens);
+    }
     // Waits, an hour at most, for `done`: only a gateway that hangs would take that long.
     static void waitFor(const std::function<bool()>& done)
     {
@@ -134,13 +142,9 @@ TEST_F(RdapBootstrapRefreshTest, FailedRefreshKeepsTheListAtHand)
         testing::writeFile(cacheFile(), listWithOrg);
         const auto yesterday = std::filesystem::file_time_type::clock::now() - 25h;
         std::filesystem::last_write_time(cacheFile(), yesterday);
-        rdap.routes = {};
-        if (failure.script) {
+        routesWithIanaUnreachable();
+        if (failure.script)
             rdapServer("data.iana.test", failure.script);
-        } else {
-            rdap.routes.hosts["data.iana.test"] = testing::closedPort();
-            rdap.routes.allowedLoopbackPorts.insert(rdap.routes.hosts["data.iana.test"]);
-        }
         rdapServer("rdap.registry.test", answering(404, ""));
         running.reset();
         EXPECT_EQ(orgCheck().rfind(overRdap, 0), 0U) << failure.what;
@@ -203,9 +207,7 @@ TEST_F(RdapBootstrapRefreshTest, CacheThatIsNotTheUsersOwnIsNotUsedNorTouched)
         fs::create_directory(cache);
         c.plant();
         const std::string before = stateOf(c.behind);
-        rdap.routes = {};
-        rdap.routes.hosts["data.iana.test"] = testing::closedPort();
-        rdap.routes.allowedLoopbackPorts.insert(rdap.routes.hosts["data.iana.test"]);
+        routesWithIanaUnreachable();
         rdapServer("rdap.registry.test", answering(404, ""));
         running.reset();
         EXPECT_EQ(orgCheck().rfind(overPort43, 0), 0U) << c.what;
@@ -293,9 +295,7 @@ TEST_F(RdapBootstrapRefreshTest, ListThatCouldNotBeReadIsSetAside)
         testing::writeFile(cacheFile(), c.list);
         if (c.runEndedReadingIt)
             testing::writeFile(cache / "rdap-dns.json.reading", "");
-        rdap.routes = {};
-        rdap.routes.hosts["data.iana.test"] = testing::closedPort();
-        rdap.routes.allowedLoopbackPorts.insert(rdap.routes.hosts["data.iana.test"]);
+        routesWithIanaUnreachable();
         rdapServer("rdap.registry.test", answering(404, ""));
         running.reset();
         EXPECT_EQ(orgCheck().rfind(overPort43, 0), 0U) << c.what;
