@@ -72,7 +72,10 @@ std::string bracketedHost(std::string_view host)
 {
     if (host.find(':') == std::string_view::npos)
         return std::string(host);
-    return "[" + std::string(host) + "]";
+    std::string bracketed;
+    bracketed.reserve(host.size() + 2);
+    bracketed.append(1, '[').append(host).append(1, ']');
+    return bracketed;
 }
 
 std::string_view withoutBrackets(std::string_view host)

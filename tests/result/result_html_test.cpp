@@ -89,7 +89,7 @@ TEST(SafeResultHtml, LinesBeyondTheBoundAreCountedNotShown)
     } cases[] = {
         {repeated("x\n", 20000), 20000, true},
         {repeated("<br>", 15000), 15000, true},
-        {"x" + repeated("\n", static_cast<int>(maxResultLines)) + "y", maxResultLines + 1, true},
+        {std::string("x") + repeated("\n", static_cast<int>(maxResultLines)) + "y", maxResultLines + 1, true},
         {repeated("x\n", static_cast<int>(maxResultLines)), maxResultLines, false},
         // Tabs take their width as spaces.
         {"<pre>" + std::string(maxResultLineBytes / tabStop * 100, '\t') + "</pre>", 100, false},

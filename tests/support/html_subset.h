@@ -35,7 +35,8 @@ inline bool isWithinResultSubset(std::string_view html)
             html.remove_prefix(1);
             continue;
         }
-        std::string name;
+        // The element opened: a view of its name in the text read.
+        std::string_view name;
         if (html.starts_with("<a href=\"")) {
             html.remove_prefix(9);
             const std::size_t end = quotedValueEnd(html);
@@ -44,8 +45,8 @@ inline bool isWithinResultSubset(std::string_view html)
             const std::string href = toAsciiLower(html.substr(0, std::min(end, std::size_t{8})));
             if (!(href.starts_with("http://") || href.starts_with("https://") || href.starts_with("mailto:")))
                 return false;
-            html.remove_prefix(end + 2);
             name = "a";
+            html.remove_prefix(end + 2);
         } else if (html.starts_with("<font color=\"")) {
             html.remove_prefix(13);
             const std::size_t end = quotedValueEnd(html);
@@ -60,7 +61,7 @@ inline bool isWithinResultSubset(std::string_view html)
             const std::size_t end = html.find('>');
             if (end == std::string_view::npos)
                 return false;
-            const std::string tag(html.substr(1, end - 1));
+            const std::string_view tag = html.substr(1, end - 1);
             html.remove_prefix(end + 1);
             if (tag == "br")
                 continue;
@@ -77,7 +78,7 @@ inline bool isWithinResultSubset(std::string_view html)
         for (const std::string& outer : open)
             if (name == "pre" && outer == "pre")
                 return false;
-        open.push_back(name);
+        open.emplace_back(name);
         if (open.size() > static_cast<std::size_t>(maxResultNesting) + 1)
             return false;
     }

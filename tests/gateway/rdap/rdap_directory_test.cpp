@@ -75,6 +75,8 @@ public:
     void SetUp() override
     {
         RdapTest::SetUp();
+        if (IsSkipped())
+            return;
         rdap.directory.bootstrapUrl = "https://data.iana.test/rdap/dns.json";
         std::filesystem::create_directory(rdap.directory.cacheDirectory);
         whois("whois.publicinterestregistry.org", whoisAnswerWith("NOT FOUND\r\n"));
