@@ -190,7 +190,7 @@ TEST_F(WindowLookupTest, HeaderFileWhereItIsNotSafeIsSkipped)
         {"another user's file open to all",
          [] {
              writeFile("Head.txt", "theirs"), fs::permissions("Head.txt", fs::perms::all);
-             chown("Head.txt", testing::nobodyUid, testing::nobodyUid);
+             testing::giveToNobody("Head.txt");
          },
          true},
     };
@@ -224,7 +224,7 @@ TEST_F(WindowLookupTest, ScratchDirOfAnotherUserIsLeftAlone)
     makeLookup(&server);
     fs::create_directory(scratchDir);
     fs::permissions(scratchDir, fs::perms::owner_all, fs::perm_options::replace);
-    ASSERT_EQ(chown(scratchDir.c_str(), testing::nobodyUid, testing::nobodyUid), 0);
+    testing::giveToNobody(scratchDir);
 
     EXPECT_EQ(errorOf([&] { runDomainCheck(); }), "no error");
 

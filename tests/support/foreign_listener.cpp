@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +49,12 @@ bool asAnotherUser(const std::function<bool()>& check)
         _exit(becomeNobody() && check() ? 0 : 1);
     int status = -1;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void giveToNobody(const std::string& path)
+{
+    if (chown(path.c_str(), nobodyUid, nobodyUid) != 0)
+        throw std::system_error(errno, std::generic_category(), "chown " + path);
 }
 
 ForeignListener::ForeignListener(const std::string& address, std::uint16_t port)

@@ -15,6 +15,9 @@ inline constexpr uid_t nobodyUid = 65534;
 // returned (false when the child could not become nobody). Needs root.
 bool asAnotherUser(const std::function<bool()>& check);
 
+// Makes nobody the owner of `path`; throws when it cannot (it needs root).
+void giveToNobody(const std::string& path);
+
 // A TCP socket listening on `address` (an IPv4 or IPv6 literal) and `port`,
 // made by a process of another user (nobody), as a second local user's
 // program would hold the port. Needs root; counts the connections it accepts.

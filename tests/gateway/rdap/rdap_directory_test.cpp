@@ -173,7 +173,7 @@ TEST_F(RdapBootstrapRefreshTest, CacheThatIsNotTheUsersOwnIsNotUsedNorTouched)
     } cases[] = {
         {"directory open to all", [&] { plantList(cache / "rdap-dns.json"), fs::permissions(cache, fs::perms::all); }, cache},
         {"directory of another user",
-         [&] { plantList(cache / "rdap-dns.json"), chown(cache.c_str(), testing::nobodyUid, testing::nobodyUid); }, cache},
+         [&] { plantList(cache / "rdap-dns.json"), testing::giveToNobody(cache); }, cache},
         {"directory a link",
          [&] {
              fs::remove(cache), fs::create_directory(elsewhere), plantList(elsewhere / "rdap-dns.json");
@@ -182,7 +182,7 @@ TEST_F(RdapBootstrapRefreshTest, CacheThatIsNotTheUsersOwnIsNotUsedNorTouched)
          },
          elsewhere},
         {"list of another user",
-         [&] { plantList(cache / "rdap-dns.json"), chown((cache / "rdap-dns.json").c_str(), testing::nobodyUid, testing::nobodyUid); },
+         [&] { plantList(cache / "rdap-dns.json"), testing::giveToNobody(cache / "rdap-dns.json"); },
          cache / "rdap-dns.json"},
         {"list open to all", [&] { plantList(cache / "rdap-dns.json"), fs::permissions(cache / "rdap-dns.json", fs::perms::all); },
          cache / "rdap-dns.json"},
