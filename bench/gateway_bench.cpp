@@ -11,6 +11,7 @@
 
 #include <iostream>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <future>
 #include <map>
@@ -95,6 +96,41 @@ void throughTheGateway(benchmark::State& state)
     for (auto _ : state)
         if (testing::statusOf(testing::exchangeWith(port, lookupForm())) != 200)
             state.SkipWithError("the gateway did not answer");
+}
+
+// A registry's real answer (RIPE's for 62.239.237.1), for the summary to read.
+LoopbackServer& ripeServer()
+{
+    static LoopbackServer instance(whoisAnswerWith(testing::readFile(ADDRESS_ANSWERS_DIR "/ripe_62.239.237.1.txt")));
+    return instance;
+}
+
+void ipLookupOn(benchmark::State& state, const testing::GatewayProcess& gateway)
+{
+    const std::string form = testing::formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=62.239.237.1");
+    for (auto _ : state)
+        if (testing::statusOf(testing::exchangeWith(gateway.port, form)) != 200)
+            state.SkipWithError("the gateway did not answer");
+}
+
+// An IP lookup through the gateway, its summary included, against the same
+// lookup through the gateway as it was before the summary (built by
+// bench/run from that version).
+void ipLookupWithSummary(benchmark::State& state)
+{
+    static const testing::GatewayProcess gateway({std::to_string(ripeServer().port())});
+    ipLookupOn(state, gateway);
+}
+
+void ipLookupBeforeSummary(benchmark::State& state)
+{
+    const char* before = std::getenv("SETEZOR_PROBE_BEFORE_SUMMARY");
+    if (!before) {
+        state.SkipWithError("SETEZOR_PROBE_BEFORE_SUMMARY names no probe: run bench/run");
+        return;
+    }
+    static const testing::GatewayProcess gateway({std::to_string(ripeServer().port())}, before);
+    ipLookupOn(state, gateway);
 }
 
 void whoisCommand(benchmark::State& state)
@@ -435,6 +471,9 @@ BENCHMARK_CAPTURE(idleWithList, whole, "--whole-list")->Iterations(1)->UseRealTi
 BENCHMARK_CAPTURE(idleWithList, six, "--six-services")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK(throughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Two seconds a repetition: a 5 % difference is within what a shorter run varies by.
+BENCHMARK(ipLookupWithSummary)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ipLookupBeforeSummary)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(rdapThroughTheGateway)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(rdapCurl)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(whoisCommand)->UseRealTime()->Unit(benchmark::kMillisecond);

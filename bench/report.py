@@ -103,6 +103,10 @@ def main(folder):
                  f"{ours_mb / empty_mb:.2f}x", "", ""))
     ratio_row("lookup through the gateway", millis(r["throughTheGateway/real_time"]),
               millis(r["whoisCommand/real_time"]), "whois command", 1.2)
+    if "ipLookupBeforeSummary/min_time:2.000/real_time" in r:
+        ratio_row("IP lookup through the gateway, its summary included (RIPE's real answer)",
+                  millis(r["ipLookupWithSummary/min_time:2.000/real_time"]), millis(r["ipLookupBeforeSummary/min_time:2.000/real_time"]),
+                  "the gateway before the summary", 1.05)
     ratio_row("domain check answered by RDAP through the gateway (TLS, rendering included)",
               millis(r["rdapThroughTheGateway/real_time"]), millis(r["rdapCurl/real_time"]),
               "curl fetching the same record", 1.5)

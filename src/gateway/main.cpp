@@ -78,7 +78,8 @@ int main(int argc, char* argv[])
         setUpGatewayProcess();
         const LoopbackAddress listen = listenAddressOf(argc, argv);
         RdapSetup rdap;
-        rdap.directory.cacheDirectory = gatewayCacheDirectory();
+        for (RdapDirectorySettings* list : {&rdap.domains, &rdap.ipv4, &rdap.ipv6, &rdap.asNumbers})
+            list->cacheDirectory = gatewayCacheDirectory();
         RegistryLookups lookups(onPort43, {}, std::move(rdap));
         UniqueFd activated = activatedSocket();
         const bool byServiceManager = activated.valid();

@@ -19,28 +19,8 @@ namespace setezor::gateway {
 
 namespace {
 
-// Referrals followed after the first answer.
-constexpr int maxReferrals = 3;
 // Extensions learned from IANA, kept while the gateway runs.
 constexpr std::size_t maxLearnedServers = 256;
-
-// What goes into a query line: one line of text, nothing that could start another.
-std::string subjectOf(const std::string& text)
-{
-    const std::string_view subject = trimSpaces(text);
-    if (subject.empty())
-        throw std::invalid_argument("Не указано, о чём спросить сервер whois");
-    if (hasControlBytes(subject))
-        throw std::invalid_argument("Запрос не может содержать управляющие символы");
-    if (subject.front() == '-')
-        throw std::invalid_argument("Запрос не может начинаться с «-»: сервер whois принял бы его за ключи");
-    return std::string(subject);
-}
-
-std::string secondsSince(Clock::time_point start)
-{
-    return std::to_string(std::chrono::round<std::chrono::seconds>(Clock::now() - start).count());
-}
 
 // The first line of a domain check: a verdict only where the registry gave one.
 std::string verdictLine(Registration registration, const std::string& domain)
@@ -61,7 +41,10 @@ RegistryLookups::RegistryLookups(WhoisRoute route, WhoisLimits limits, RdapSetup
     , limits_(limits)
     , rdapLimits_(rdap.limits)
     , rdapRoutes_(rdap.routes)
-    , rdapDirectory_(std::move(rdap.directory), rdap.limits, std::move(rdap.routes))
+    , rdapDirectory_(BootstrapFile::Domains, std::move(rdap.domains), rdap.limits, rdap.routes)
+    , ipv4Directory_(BootstrapFile::Ipv4, std::move(rdap.ipv4), rdap.limits, rdap.routes)
+    , ipv6Directory_(BootstrapFile::Ipv6, std::move(rdap.ipv6), rdap.limits, rdap.routes)
+    , asDirectory_(BootstrapFile::AsNumbers, std::move(rdap.asNumbers), rdap.limits, rdap.routes)
     , pacer_(limits.spacing)
 {
 }
@@ -101,56 +84,6 @@ LookupStep<std::optional<std::string>> RegistryLookups::ask(std::string serverNa
     if (answer.cut || answer.stalled)
         answer.bytes.resize(withoutSplitCharacter(answer.bytes).size());
     co_return answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry);
-}
-
-LookupStep<Page> RegistryLookups::ipLookup(IpLookupForm form)
-{
-    std::string serverName = toAsciiLower(trimSpaces(form.host));
-    const std::string subject = subjectOf(form.whois);
-    if (!findWhoisServer(serverName))
-        co_return Page{403, messagePage("Сервер whois «" + serverName + "» не разрешён: шлюз спрашивает только "
-                                 "региональные регистратуры, IANA и регистратуры доменных зон.")};
-
-    LookupBudget budget = startBudget();
-    std::vector<AnswerSection> sections;
-    std::vector<std::string> asked;
-    for (;;) {
-        asked.push_back(serverName);
-        std::optional<std::string> text;
-        try {
-            text = co_await ask(serverName, subject, budget);
-        } catch (const RegistryFailure& failure) {
-            if (sections.empty())
-                throw;
-            // What the earlier servers answered stands; the note says where the trail ended.
-            budget.note += "% Сервер " + serverName + " не дал ответа (поиск шёл " + secondsSince(budget.started) + " с):\n%   "
-                + failure.what() + "\n";
-            break;
-        }
-        if (!text)
-            break;
-        const Referral referral = referralIn(serverName, *text);
-        sections.push_back(whoisSection(serverName, std::move(*text)));
-        if (referral.elsewhere)
-            budget.note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
-        const auto& next = referral.server;
-        if (!next)
-            break;
-        if (std::find(asked.begin(), asked.end(), *next) != asked.end()) {
-            budget.note += "% Ссылка на " + *next + " ведёт по кругу и не пройдена.\n";
-            break;
-        }
-        if (!findWhoisServer(*next)) {
-            budget.note += "% Ссылка на " + *next + " не пройдена: этого сервера нет среди разрешённых.\n";
-            break;
-        }
-        if (static_cast<int>(asked.size()) > maxReferrals) {
-            budget.note += "% Ссылка на " + *next + " не пройдена: больше " + std::to_string(maxReferrals) + " переходов.\n";
-            break;
-        }
-        serverName = *next;
-    }
-    co_return Page{200, answerPage({}, std::move(sections), std::move(budget.note))};
 }
 
 LookupStep<std::string> RegistryLookups::extensionServer(std::string extension, LookupBudget& budget)

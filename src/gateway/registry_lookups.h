@@ -3,6 +3,8 @@
 
 #include "forms/lookup_forms.h"
 #include "gateway/lookup_task.h"
+#include "gateway/numbers/network_record.h"
+#include "gateway/numbers/number_subject.h"
 #include "gateway/page/answer_page.h"
 #include "gateway/rdap/rdap_client.h"
 #include "gateway/rdap/rdap_directory.h"
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace setezor::gateway {
 
@@ -22,21 +25,29 @@ struct Page {
     HtmlPage html;
 };
 
-// Where and how domain checks ask RDAP.
+// Where and how lookups ask RDAP: IANA's lists of services for domains,
+// addresses and AS numbers.
 struct RdapSetup {
-    RdapDirectorySettings directory;
+    RdapDirectorySettings domains = ianaDirectory(BootstrapFile::Domains);
+    RdapDirectorySettings ipv4 = ianaDirectory(BootstrapFile::Ipv4);
+    RdapDirectorySettings ipv6 = ianaDirectory(BootstrapFile::Ipv6);
+    RdapDirectorySettings asNumbers = ianaDirectory(BootstrapFile::AsNumbers);
     RdapLimits limits;
     RdapTestRoutes routes;
 };
 
-// Answers the window's two forms from the registries: IP lookups from the
-// whois servers, domain checks from RDAP where the registry has it and from
+// Answers the window's two forms from the registries. Address lookups (IPv4
+// and IPv6 addresses, AS numbers) from the whois servers, following their
+// referrals, and from the regional registry's RDAP service where port 43
+// does not carry the query; their page begins with a summary of who holds
+// the network. Domain checks from RDAP where the registry has it and from
 // port 43 otherwise, or when RDAP cannot be reached.
 class RegistryLookups {
 public:
     explicit RegistryLookups(WhoisRoute route = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
 
-    // The form's whois server must be one of the table's.
+    // The form's whois server must be one of the table's; it is asked first
+    // about an IPv4 address, IANA about the rest.
     LookupStep<Page> ipLookup(IpLookupForm form);
     LookupStep<Page> domainCheck(DomainCheckForm form);
 
@@ -68,12 +79,33 @@ private:
     LookupStep<std::optional<AnswerSection>> registrarRecord(std::string url, LookupBudget& budget);
     LookupStep<Page> whoisCheck(CheckedName checked, LookupBudget& budget);
 
+    // An address lookup's whois answers, and how the trail of referrals ended.
+    struct WhoisTrail {
+        std::vector<AnswerSection> sections;
+        std::vector<NetworkRecord> records;
+        std::string silentServer; // a server pointed to that did not answer
+        bool port43Blocked = false;
+        std::string failure; // why the first server gave nothing
+    };
+    LookupStep<WhoisTrail> whoisTrail(std::string serverName, NumberSubject subject, LookupBudget& budget);
+    // The regional registry's RDAP record of an address or AS number.
+    struct NumberRdap {
+        std::optional<AnswerSection> section;
+        std::optional<NetworkRecord> network;
+        std::string failure; // the service could not be reached
+    };
+    LookupStep<NumberRdap> numberRdap(NumberSubject subject, LookupBudget& budget);
+    RdapDirectory& directoryFor(NumberKind kind);
+
     RegistryIo io_;
     WhoisRoute route_;
     WhoisLimits limits_;
     RdapLimits rdapLimits_;
     RdapTestRoutes rdapRoutes_;
     RdapDirectory rdapDirectory_;
+    RdapDirectory ipv4Directory_;
+    RdapDirectory ipv6Directory_;
+    RdapDirectory asDirectory_;
     QueryPacer pacer_;
     std::mutex mutex_;
     std::map<std::string, std::string> learnedServers_; // extension → server, from IANA

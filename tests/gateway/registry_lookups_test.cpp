@@ -39,7 +39,10 @@ TEST_F(RegistryLookupsTest, DirectAnswerInOneBlock)
     const std::string answer = ipLookup("Host=whois.ripe.net&Whois=193.0.6.139");
     EXPECT_EQ(statusOf(answer), 200);
     EXPECT_NE(answer.find("Content-Type: text/html; charset=utf-8"), std::string::npos);
-    EXPECT_EQ(blockOf(answer), "% Ответ сервера whois.ripe.net:\ninetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC &lt;x&gt;\n\n");
+    EXPECT_EQ(blockOf(answer), "Сеть:      193.0.0.0 - 193.0.7.255 (RIPE-NCC &lt;x&gt;)\n"
+                               "Владелец:  RIPE-NCC &lt;x&gt;\n"
+                               "Жалобы:    регистратура не назвала адрес для жалоб\n\n"
+                               "% Ответ сервера whois.ripe.net:\ninetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC &lt;x&gt;\n\n");
     EXPECT_EQ(ripe.requests(), std::vector<std::string>{"--charset UTF-8 193.0.6.139\r\n"});
 }
 

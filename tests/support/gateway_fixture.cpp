@@ -11,11 +11,19 @@
 
 namespace setezor::testing {
 
-gateway::RdapSetup withoutRdap()
+gateway::RdapSetup offlineRdap()
 {
     gateway::RdapSetup rdap;
-    rdap.directory.bootstrapUrl.clear();
-    rdap.directory.snapshot = R"({"services": []})";
+    for (gateway::RdapDirectorySettings* list : {&rdap.domains, &rdap.ipv4, &rdap.ipv6, &rdap.asNumbers})
+        list->bootstrapUrl.clear();
+    return rdap;
+}
+
+gateway::RdapSetup withoutRdap()
+{
+    gateway::RdapSetup rdap = offlineRdap();
+    for (gateway::RdapDirectorySettings* list : {&rdap.domains, &rdap.ipv4, &rdap.ipv6, &rdap.asNumbers})
+        list->snapshot = R"({"services": []})";
     return rdap;
 }
 

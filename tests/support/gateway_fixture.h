@@ -13,7 +13,10 @@
 
 namespace setezor::testing {
 
-// RDAP for no extension, and no list fetched: domain checks go to port 43.
+// IANA's lists as shipped, none fetched.
+gateway::RdapSetup offlineRdap();
+// RDAP for no extension, address or AS number, and no list fetched: every
+// lookup goes to port 43.
 gateway::RdapSetup withoutRdap();
 
 // The real gateway on a loopback port, in this process, whose whois servers

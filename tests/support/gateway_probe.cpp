@@ -71,10 +71,11 @@ int main(int argc, char* argv[])
     const auto anyPort = portOf(argv[1]);
     std::map<std::string, std::uint16_t, std::less<>> ports;
     setezor::gateway::RdapSetup rdap;
+    for (auto* list : {&rdap.domains, &rdap.ipv4, &rdap.ipv6, &rdap.asNumbers})
+        list->bootstrapUrl.clear();
     std::chrono::milliseconds spacing{0};
     long memoryRoom = 0;
-    rdap.directory.bootstrapUrl.clear();
-    rdap.directory.snapshot = R"({"services": [[["com"], ["https://rdap.registry.test/com/"]]]})";
+    rdap.domains.snapshot = R"({"services": [[["com"], ["https://rdap.registry.test/com/"]]]})";
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
         const bool valued = i + 1 < argc;
@@ -82,15 +83,15 @@ int main(int argc, char* argv[])
             allow(rdap, "rdap.registry.test", portOf(argv[++i]));
         } else if (option == "--iana" && valued) {
             allow(rdap, "data.iana.test", portOf(argv[++i]));
-            rdap.directory.bootstrapUrl = "https://data.iana.test/rdap/dns.json";
+            rdap.domains.bootstrapUrl = "https://data.iana.test/rdap/dns.json";
         } else if (option == "--cache" && valued) {
-            rdap.directory.cacheDirectory = argv[++i];
+            rdap.domains.cacheDirectory = argv[++i];
         } else if (option == "--memory-room" && valued) {
             memoryRoom = std::stol(argv[++i]);
         } else if (option == "--whole-list") {
-            rdap.directory.snapshot = testedCom(std::string(setezor::gateway::shippedRdapBootstrap()));
+            rdap.domains.snapshot = testedCom(std::string(setezor::gateway::shippedRdapBootstrap()));
         } else if (option == "--six-services") {
-            rdap.directory.snapshot = testedCom(sixServices);
+            rdap.domains.snapshot = testedCom(sixServices);
         } else if (option == "--spacing" && valued) {
             spacing = std::chrono::milliseconds(std::stoi(argv[++i]));
         } else {

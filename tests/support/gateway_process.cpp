@@ -13,12 +13,12 @@ extern char** environ;
 
 namespace setezor::testing {
 
-GatewayProcess::GatewayProcess(const std::vector<std::string>& options)
+GatewayProcess::GatewayProcess(const std::vector<std::string>& options, const std::string& probe)
 {
     int output[2];
     if (pipe(output) != 0)
         throw std::runtime_error("no pipe for the gateway probe");
-    std::vector<std::string> arguments{GATEWAY_PROBE};
+    std::vector<std::string> arguments{probe};
     arguments.insert(arguments.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
@@ -28,7 +28,7 @@ GatewayProcess::GatewayProcess(const std::vector<std::string>& options)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], 1);
     posix_spawn_file_actions_addclose(&actions, output[0]);
-    const int failed = posix_spawn(&pid, GATEWAY_PROBE, &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     char line[32] = {};

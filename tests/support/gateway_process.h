@@ -11,9 +11,10 @@ namespace setezor::testing {
 
 // The gateway's own code in a process of its own (gateway_probe.cpp, whose
 // options these are), killed with the object: its memory is its own to measure.
+// `probe` is the program: this build's, or one built from an earlier version.
 class GatewayProcess {
 public:
-    explicit GatewayProcess(const std::vector<std::string>& options);
+    explicit GatewayProcess(const std::vector<std::string>& options, const std::string& probe = GATEWAY_PROBE);
     ~GatewayProcess();
     GatewayProcess(const GatewayProcess&) = delete;
     GatewayProcess& operator=(const GatewayProcess&) = delete;

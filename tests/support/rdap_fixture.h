@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-// Domain checks answered by RDAP, as users meet them: the gateway asks RDAP
+// Lookups answered by RDAP, as users meet them: the gateway asks RDAP
 // servers of the tests' own over TLS on loopback, trusted only because their
 // authority is in the system's store (support/system_store.h), and falls
 // back to scripted whois servers on port 43.
@@ -71,9 +71,8 @@ public:
     {
         if (!testing::systemStoreProblem.empty())
             GTEST_SKIP() << testing::systemStoreProblem;
-        rdap.directory.snapshot = testBootstrap;
-        rdap.directory.bootstrapUrl.clear();
-        rdap.directory.cacheDirectory = workingDir.path() / "cache";
+        rdap.domains.snapshot = testBootstrap;
+        rdap.domains.cacheDirectory = workingDir.path() / "cache";
         rdap.limits.whole = std::chrono::seconds(3);
         rdap.limits.maxBody = 64 * 1024;
     }
@@ -107,9 +106,13 @@ public:
     {
         return testing::exchangeWith(gateway().port(), formPost("/tools/whois/check.php", body));
     }
+    std::string ipLookup(const std::string& body)
+    {
+        return testing::exchangeWith(gateway().port(), formPost("/nic/whois/whois.cgi", body));
+    }
 
     testing::TempWorkingDir workingDir;
-    gateway::RdapSetup rdap;
+    gateway::RdapSetup rdap = testing::offlineRdap();
     gateway::WhoisLimits whoisLimits{.connect = std::chrono::seconds(20),
                                      .whole = std::chrono::seconds(4),
                                      .maxAnswer = 1024 * 1024,

@@ -5,6 +5,7 @@
 #include "text/line_wrap.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace setezor::gateway {
@@ -64,10 +65,38 @@ Shown shownAt(const std::string& text, std::size_t at)
     return {{&c, 1}};
 }
 
+// Whether a byte is always shown as itself: printable ASCII but HTML's
+// special characters, tab, and every byte from 0x80 but the leads of the
+// controls above. Runs of them are copied whole, which keeps a page's cost
+// near that of copying the answers.
+constexpr std::array<bool, 256> plainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x7F; ++byte)
+        plain[byte] = byte != '&' && byte != '<' && byte != '>' && byte != '"';
+    plain['\t'] = true;
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        plain[byte] = byte != 0xC2 && byte != 0xD8 && byte != 0xE2;
+    return plain;
+}();
+
+// How many bytes from `at` on are shown as themselves.
+std::size_t plainRunAt(const std::string& text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && plainBytes[static_cast<unsigned char>(text[end])])
+        ++end;
+    return end - at;
+}
+
 std::size_t shownSize(const std::string& text)
 {
     std::size_t size = 0;
     for (std::size_t at = 0; at < text.size();) {
+        const std::size_t plain = plainRunAt(text, at);
+        size += plain;
+        at += plain;
+        if (at == text.size())
+            break;
         const Shown shown = shownAt(text, at);
         size += shown.form.size();
         at += shown.consumed;
@@ -87,6 +116,11 @@ Prefix fittingPrefix(const std::string& text, std::size_t room)
     Prefix fits;
     Prefix toLineEnd;
     while (fits.bytes < text.size()) {
+        const std::size_t plain = std::min(plainRunAt(text, fits.bytes), room - fits.shown);
+        fits.bytes += plain;
+        fits.shown += plain;
+        if (fits.bytes == text.size())
+            break;
         const Shown shown = shownAt(text, fits.bytes);
         if (fits.shown + shown.form.size() > room)
             break;
@@ -95,7 +129,7 @@ Prefix fittingPrefix(const std::string& text, std::size_t room)
         if (text[fits.bytes - 1] == '\n')
             toLineEnd = fits;
     }
-    if (toLineEnd.bytes != 0)
+    if (fits.bytes < text.size() && toLineEnd.bytes != 0)
         return toLineEnd;
     // Back to a character's start: what is dropped is a lead byte's
     // continuation, each shown as itself.
@@ -175,8 +209,9 @@ std::size_t HtmlPage::read(char* out, std::size_t room)
             byte_ = 0;
             continue;
         }
-        if (!part.escaped) {
-            const std::size_t n = std::min(room - written, part.bytes.size() - byte_);
+        const std::size_t plain = part.escaped && entityDone_ == 0 ? plainRunAt(part.bytes, byte_) : 0;
+        if (!part.escaped || plain > 0) {
+            const std::size_t n = std::min(room - written, part.escaped ? plain : part.bytes.size() - byte_);
             std::memcpy(out + written, part.bytes.data() + byte_, n);
             written += n;
             byte_ += n;

@@ -24,9 +24,23 @@ RdapReading readDomain(std::string_view body)
     }
     reading.registration = Registration::Taken;
     reading.domain = std::move(document.ldhName);
-    reading.text = std::move(document.domainLines);
+    reading.text = std::move(document.lines);
     reading.relatedLink = std::move(document.relatedLink);
     return reading;
+}
+
+// An error answer's body only explains it, and may be empty.
+std::string errorText(long status, std::string_view body, bool whole)
+{
+    if (body.empty())
+        return "Код ответа " + std::to_string(status) + ", без пояснения.\n";
+    if (!whole)
+        return "Пояснение службы оборвано.\n";
+    try {
+        return readRdapDocument(body).errorLines;
+    } catch (const RdapFormatError& error) {
+        return std::string("Пояснение службы не разобрано: ") + error.what() + "\n";
+    }
 }
 
 } // namespace
@@ -46,17 +60,34 @@ RdapReading readRdapAnswer(long status, std::string_view body, bool whole)
         reading.registration = Registration::Refused;
     else
         reading.reason = "служба ответила кодом " + std::to_string(status);
-    // The body of an error answer only explains it, and may be empty.
-    if (body.empty()) {
-        reading.text = "Код ответа " + std::to_string(status) + ", без пояснения.\n";
-    } else if (!whole) {
-        reading.text = "Пояснение службы оборвано.\n";
-    } else {
-        try {
-            reading.text = readRdapDocument(body).errorLines;
-        } catch (const RdapFormatError& error) {
-            reading.text = std::string("Пояснение службы не разобрано: ") + error.what() + "\n";
+    reading.text = errorText(status, body, whole);
+    return reading;
+}
+
+RdapNetworkReading readRdapNetwork(long status, std::string_view body, bool whole)
+{
+    RdapNetworkReading reading;
+    if (status != 200) {
+        reading.reason = status == 404 ? "служба не знает такой сети" : "служба ответила кодом " + std::to_string(status);
+        reading.text = errorText(status, body, whole);
+        return reading;
+    }
+    if (!whole) {
+        reading.reason = "ответ службы оборван или длиннее предела и не разобран";
+        return reading;
+    }
+    try {
+        RdapDocument document = readRdapDocument(body);
+        if (document.objectClassName != "ip network" && document.objectClassName != "autnum") {
+            reading.reason = "служба ответила не сведениями о сети";
+            return reading;
         }
+        reading.text = std::move(document.lines);
+        reading.network = std::move(document.network);
+        if (!reading.network)
+            reading.reason = "в ответе службы не названы границы сети";
+    } catch (const RdapFormatError& error) {
+        reading.reason = std::string("ответ службы не разобран: ") + error.what();
     }
     return reading;
 }

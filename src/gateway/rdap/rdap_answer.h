@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/numbers/network_record.h"
 #include "gateway/registry_call.h"
 
 #include <optional>
@@ -31,5 +32,15 @@ RdapReading readRdapAnswer(long status, std::string_view body, bool whole);
 // service redirected to (`answeredElsewhere`) rather than from the service
 // itself, gives none, and the reason says why.
 void keepVerdictAbout(RdapReading& reading, std::string_view domain, bool answeredElsewhere);
+
+// What an RDAP service's answer to an address or AS number query says:
+// the record as lines and its facts, or, for an error answer, its
+// explanation and why there are no facts.
+struct RdapNetworkReading {
+    std::string text;
+    std::string reason; // with no facts: why, as a note line
+    std::optional<NetworkRecord> network;
+};
+RdapNetworkReading readRdapNetwork(long status, std::string_view body, bool whole);
 
 } // namespace setezor::gateway

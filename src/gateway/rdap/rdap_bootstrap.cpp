@@ -2,6 +2,7 @@
 #include "gateway/rdap/rdap_bootstrap.h"
 
 #include "gateway/rdap/rdap_json.h"
+#include "gateway/rdap/service_list.h"
 #include "text/ascii.h"
 
 #include <algorithm>
@@ -44,19 +45,17 @@ std::size_t RdapBootstrap::heldBytes() const
     return bytes;
 }
 
-// Reads dns.json as it streams by: no document is built, only the tables.
-class BootstrapReader final : public JsonReader {
+// Keeps of dns.json only the tables.
+class BootstrapReader final : public ServiceListVisitor {
 public:
     explicit BootstrapReader(std::size_t listBytes)
-        : JsonReader({})
-        , budget_(4 * listBytes + smallListRoom)
+        : budget_(4 * listBytes + smallListRoom)
     {
     }
 
-    RdapBootstrap bootstrap()
+    RdapBootstrap bootstrap(std::string publication)
     {
-        if (!servicesRead_)
-            throw RdapFormatError("в списке служб RDAP нет раздела services");
+        bootstrap_.publication_ = std::move(publication);
         auto& extensions = bootstrap_.extensions_;
         // The first entry of an extension named twice is the one that counts.
         std::stable_sort(extensions.begin(), extensions.end(), [this](const auto& a, const auto& b) {
@@ -69,89 +68,9 @@ public:
     }
 
 private:
-    // Where the reader stands: the document, the list of services, one
-    // service [[labels], [URLs]], its labels, its URLs, or anything else.
-    enum class Part { Document, Services, Service, Labels, Urls, Other };
-
-    [[noreturn]] static void notAService()
-    {
-        throw RdapFormatError("в списке служб RDAP запись не вида [[зоны], [адреса]]");
-    }
-
-    Part partOf(bool array, std::size_t index) const
-    {
-        if (open_.empty())
-            return array ? Part::Other : Part::Document;
-        switch (open_.back()) {
-        case Part::Document: return key_ == "services" && array ? Part::Services : Part::Other;
-        case Part::Services:
-            if (!array)
-                notAService();
-            return Part::Service;
-        case Part::Service:
-            if (index < 2 && !array)
-                notAService();
-            return index == 0 ? Part::Labels : index == 1 ? Part::Urls : Part::Other;
-        default: return Part::Other;
-        }
-    }
-
-    void onKey(std::string name) override { key_ = std::move(name); }
-
-    void onOpen(bool array, std::size_t index) override
-    {
-        const Part part = partOf(array, index);
-        if (part == Part::Services)
-            servicesRead_ = true;
-        if (part == Part::Service) {
-            serviceNames_ = bootstrap_.names_.size();
-            serviceExtensions_ = bootstrap_.extensions_.size();
-            base_.reset();
-        }
-        open_.push_back(part);
-    }
-
-    void onValue(JsonScalar value, std::size_t index) override
-    {
-        if (open_.empty())
-            return;
-        switch (open_.back()) {
-        case Part::Document:
-            if (key_ == "publication" && value.isString)
-                bootstrap_.publication_ = std::move(value.text);
-            break;
-        case Part::Services: notAService();
-        case Part::Service:
-            if (index < 2)
-                notAService();
-            break;
-        case Part::Labels:
-            if (value.isString)
-                addExtension(value.text);
-            break;
-        case Part::Urls:
-            if (value.isString && !base_ && startsWithIgnoringCase(value.text, "https://"))
-                base_ = std::move(value.text);
-            break;
-        default: break;
-        }
-        keepWithinBudget();
-    }
-
-    void onClose(std::size_t items) override
-    {
-        const Part closed = open_.back();
-        open_.pop_back();
-        if (closed == Part::Service) {
-            if (items < 2)
-                notAService();
-            addService();
-        }
-    }
-
     // Taken as it comes, pointing at the service being read; let go again
     // when that service turns out to have no HTTPS base.
-    void addExtension(std::string_view label)
+    void entry(std::string_view label) override
     {
         if (!label.empty() && label.back() == '.')
             label.remove_suffix(1);
@@ -163,41 +82,35 @@ private:
         bootstrap_.names_ += toAsciiLower(label);
     }
 
-    // The service, when it has an HTTPS base: RDAP is asked over HTTPS only.
-    void addService()
+    void service(std::optional<std::string> base) override
     {
-        if (!base_) {
+        if (!base) {
             bootstrap_.names_.resize(serviceNames_);
             bootstrap_.extensions_.resize(serviceExtensions_);
             return;
         }
         if (bootstrap_.services_.size() == maxServices)
             throw RdapFormatError("в списке служб RDAP больше " + std::to_string(maxServices) + " служб");
-        if (base_->back() != '/')
-            *base_ += '/';
-        urlBytes_ += base_->capacity();
-        bootstrap_.services_.push_back(std::move(*base_));
-        base_.reset();
+        urlBytes_ += base->capacity();
+        bootstrap_.services_.push_back(std::move(*base));
+        serviceNames_ = bootstrap_.names_.size();
+        serviceExtensions_ = bootstrap_.extensions_.size();
     }
 
     // What is read so far, the service being read included, must fit the budget.
-    void keepWithinBudget() const
+    void keepWithinBudget() const override
     {
         const RdapBootstrap& read = bootstrap_;
         const std::size_t held = read.publication_.capacity() + read.names_.capacity()
             + read.extensions_.capacity() * sizeof(RdapBootstrap::Extension)
-            + read.services_.capacity() * sizeof(std::string) + urlBytes_ + (base_ ? base_->capacity() : 0);
+            + read.services_.capacity() * sizeof(std::string) + urlBytes_;
         if (held > budget_)
             throw RdapFormatError("список служб RDAP занял бы больше памяти, чем вчетверо больше своего размера");
     }
 
     std::size_t budget_;
-    std::vector<Part> open_;
-    std::string key_;
-    bool servicesRead_ = false;
     std::size_t serviceNames_ = 0;      // where the service being read began
     std::size_t serviceExtensions_ = 0;
-    std::optional<std::string> base_;
     std::size_t urlBytes_ = 0;          // the services' URLs held
     RdapBootstrap bootstrap_;
 };
@@ -205,8 +118,8 @@ private:
 RdapBootstrap parseRdapBootstrap(std::string_view text)
 {
     BootstrapReader reader(text.size());
-    reader.read(text);
-    return reader.bootstrap();
+    std::string publication = readServiceList(text, reader);
+    return reader.bootstrap(std::move(publication));
 }
 
 } // namespace setezor::gateway

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/rdap/service_list.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,13 +15,13 @@ namespace setezor::gateway {
 // IANA's RDAP bootstrap registry for domains (RFC 9224, dns.json): which
 // RDAP service answers for which extension. Each service's base URL is held
 // once; the extensions are one sorted table of names that point at it.
-class RdapBootstrap {
+class RdapBootstrap final : public BootstrapList {
 public:
     // The base URL for `domain` (ASCII, lower case): the entry with the most
     // labels that the name ends with, or nothing when no entry has it.
-    std::optional<std::string> serviceFor(std::string_view domain) const;
+    std::optional<std::string> serviceFor(std::string_view domain) const override;
 
-    bool empty() const { return extensions_.empty(); }
+    bool empty() const override { return extensions_.empty(); }
     const std::string& publication() const { return publication_; } // as IANA wrote it
     // The memory the list holds, its tables' spare room included.
     std::size_t heldBytes() const;

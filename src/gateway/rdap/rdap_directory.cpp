@@ -2,6 +2,8 @@
 #include "gateway/rdap/rdap_directory.h"
 
 #include "gateway/rdap/cache_file.h"
+#include "gateway/rdap/number_bootstrap.h"
+#include "gateway/rdap/rdap_bootstrap.h"
 #include "gateway/rdap/rdap_json.h"
 #include "system/user_cache_directory.h"
 
@@ -14,13 +16,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// IANA's list is about 100 KB; anything far larger is not it.
+// IANA's largest list is about 100 KB; anything far larger is not it.
 constexpr std::size_t maxCachedList = 4 * 1024 * 1024;
-// Made before the cached list is read and removed once it is: found at
-// start, it says the last run ended while reading it.
-constexpr const char* readingMark = "rdap-dns.json.reading";
 
 } // namespace
+
+std::string_view nameOf(BootstrapFile file)
+{
+    switch (file) {
+    case BootstrapFile::Domains: return "dns";
+    case BootstrapFile::Ipv4: return "ipv4";
+    case BootstrapFile::Ipv6: return "ipv6";
+    case BootstrapFile::AsNumbers: return "asn";
+    }
+    return {};
+}
+
+BootstrapFile bootstrapFileFor(NumberKind kind)
+{
+    switch (kind) {
+    case NumberKind::Ipv4: return BootstrapFile::Ipv4;
+    case NumberKind::Ipv6: return BootstrapFile::Ipv6;
+    case NumberKind::AsNumber: return BootstrapFile::AsNumbers;
+    }
+    return BootstrapFile::AsNumbers;
+}
+
+namespace {
+
+NumberKind numberKindOf(BootstrapFile file)
+{
+    return file == BootstrapFile::Ipv4 ? NumberKind::Ipv4 : file == BootstrapFile::Ipv6 ? NumberKind::Ipv6 : NumberKind::AsNumber;
+}
+
+} // namespace
+
+RdapDirectorySettings ianaDirectory(BootstrapFile file)
+{
+    RdapDirectorySettings settings;
+    settings.bootstrapUrl = "https://data.iana.org/rdap/" + std::string(nameOf(file)) + ".json";
+    settings.snapshot = file == BootstrapFile::Domains ? shippedRdapBootstrap() : shippedNumberBootstrap(numberKindOf(file));
+    return settings;
+}
 
 fs::path gatewayCacheDirectory()
 {
@@ -30,8 +67,14 @@ fs::path gatewayCacheDirectory()
     return userCache.empty() ? userCache : userCache / "setezor";
 }
 
-RdapDirectory::RdapDirectory(RdapDirectorySettings settings, RdapLimits limits, RdapTestRoutes routes)
-    : settings_(std::move(settings))
+RdapDirectory::RdapDirectory(BootstrapFile file, RdapDirectorySettings settings, RdapLimits limits, RdapTestRoutes routes)
+    : file_(file)
+    , listFile_("rdap-" + std::string(nameOf(file)) + ".json")
+    , setAsideFile_(listFile_ + ".set-aside")
+    // Made before the cached list is read and removed once it is: found at
+    // start, it says the last run ended while reading it.
+    , readingMark_(listFile_ + ".reading")
+    , settings_(std::move(settings))
     , limits_(limits)
     , routes_(std::move(routes))
     // Read while the gateway starts and takes its first request, off the
@@ -44,6 +87,13 @@ RdapDirectory::RdapDirectory(RdapDirectorySettings settings, RdapLimits limits, 
 {
 }
 
+std::unique_ptr<const BootstrapList> RdapDirectory::parse(std::string_view json) const
+{
+    if (file_ == BootstrapFile::Domains)
+        return std::make_unique<const RdapBootstrap>(parseRdapBootstrap(json));
+    return std::make_unique<const NumberBootstrap>(parseNumberBootstrap(numberKindOf(file_), json));
+}
+
 // IANA's list as last fetched, when it still reads and is the user's own;
 // else the snapshot.
 void RdapDirectory::load()
@@ -51,10 +101,10 @@ void RdapDirectory::load()
     if (!settings_.cacheDirectory.empty())
         current_ = cachedList();
     if (!current_)
-        current_ = std::make_shared<RdapBootstrap>(parseRdapBootstrap(settings_.snapshot));
+        current_ = parse(settings_.snapshot);
 }
 
-std::shared_ptr<const RdapBootstrap> RdapDirectory::cachedList()
+std::shared_ptr<const BootstrapList> RdapDirectory::cachedList()
 {
     try {
         cache_.emplace(settings_.cacheDirectory);
@@ -64,20 +114,20 @@ std::shared_ptr<const RdapBootstrap> RdapDirectory::cachedList()
         return nullptr;
     }
     try {
-        if (cache_->holds(readingMark))
+        if (cache_->holds(readingMark_))
             throw RdapFormatError("на его чтении прервалась прошлая работа шлюза");
-        const auto cached = cache_->read(listFile, maxCachedList);
+        const auto cached = cache_->read(listFile_, maxCachedList);
         if (!cached)
             return nullptr;
         // Left behind only by a run that ends while it reads the list.
-        cache_->mark(readingMark);
-        auto list = std::make_shared<const RdapBootstrap>(parseRdapBootstrap(cached->text));
-        cache_->remove(readingMark);
+        cache_->mark(readingMark_);
+        std::shared_ptr<const BootstrapList> list = parse(cached->text);
+        cache_->remove(readingMark_);
         lastRefresh_ = cached->modified;
         cachedListRead_ = true;
         return list;
     } catch (const CacheRefusal& refusal) {
-        std::cerr << "setezor-gateway: " << cache_->pathOf(listFile).string() << " не прочитан (" << refusal.what()
+        std::cerr << "setezor-gateway: " << cache_->pathOf(listFile_).string() << " не прочитан (" << refusal.what()
                   << "), взят встроенный список служб RDAP" << std::endl;
     } catch (const RdapFormatError& error) {
         setAside(error.what());
@@ -89,12 +139,12 @@ std::shared_ptr<const RdapBootstrap> RdapDirectory::cachedList()
 void RdapDirectory::setAside(const std::string& reason)
 {
     try {
-        cache_->rename(listFile, setAsideFile);
-        cache_->remove(readingMark);
-        std::cerr << "setezor-gateway: " << cache_->pathOf(listFile).string() << " не прочитан (" << reason
-                  << ") и отложен как " << setAsideFile << "; взят встроенный список служб RDAP" << std::endl;
+        cache_->rename(listFile_, setAsideFile_);
+        cache_->remove(readingMark_);
+        std::cerr << "setezor-gateway: " << cache_->pathOf(listFile_).string() << " не прочитан (" << reason
+                  << ") и отложен как " << setAsideFile_ << "; взят встроенный список служб RDAP" << std::endl;
     } catch (const CacheRefusal& refusal) {
-        std::cerr << "setezor-gateway: " << cache_->pathOf(listFile).string() << " не прочитан (" << reason
+        std::cerr << "setezor-gateway: " << cache_->pathOf(listFile_).string() << " не прочитан (" << reason
                   << ") и не отложен (" << refusal.what() << "); взят встроенный список служб RDAP" << std::endl;
     }
 }
@@ -106,7 +156,7 @@ RdapDirectory::~RdapDirectory()
         refresher_.join();
 }
 
-std::optional<std::string> RdapDirectory::serviceFor(std::string_view domain)
+std::optional<std::string> RdapDirectory::serviceFor(std::string_view subject)
 {
     const std::lock_guard lock(mutex_);
     if (!current_)
@@ -117,29 +167,29 @@ std::optional<std::string> RdapDirectory::serviceFor(std::string_view domain)
             refresher_.join();
         refresher_ = std::thread([this] { refresh(); });
     }
-    return current_->serviceFor(domain);
+    return current_->serviceFor(subject);
 }
 
 void RdapDirectory::refresh()
 {
-    std::shared_ptr<const RdapBootstrap> fetched;
+    std::shared_ptr<const BootstrapList> fetched;
     try {
         const RdapReply reply = fetchRdapHere(settings_.bootstrapUrl, limits_, routes_, Clock::now() + limits_.whole);
         if (reply.status != 200 || !reply.whole)
             throw RdapUnreachable("ответ с кодом " + std::to_string(reply.status)
                                   + (reply.whole ? "" : ", оборванный или слишком длинный"));
-        auto bootstrap = std::make_shared<RdapBootstrap>(parseRdapBootstrap(reply.body));
+        std::shared_ptr<const BootstrapList> bootstrap = parse(reply.body);
         if (bootstrap->empty())
             throw RdapFormatError("в списке нет ни одной службы по https");
         if (cache_)
-            cache_->replace(listFile, reply.body);
+            cache_->replace(listFile_, reply.body);
         fetched = std::move(bootstrap);
     } catch (const std::exception& error) {
         std::cerr << "setezor-gateway: список служб RDAP с " << settings_.bootstrapUrl
                   << " не обновлён, остаётся прежний: " << error.what() << std::endl;
         // The next run of the gateway tries again a day after this attempt, not at once.
         if (cachedListRead_)
-            cache_->touch(listFile);
+            cache_->touch(listFile_);
     }
     const std::lock_guard lock(mutex_);
     if (fetched)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/numbers/number_subject.h"
 #include "gateway/rdap/cache_file.h"
-#include "gateway/rdap/rdap_bootstrap.h"
 #include "gateway/rdap/rdap_client.h"
+#include "gateway/rdap/service_list.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,16 +16,27 @@
 
 namespace setezor::gateway {
 
+// IANA's four RDAP bootstrap registries (RFC 9224).
+enum class BootstrapFile { Domains, Ipv4, Ipv6, AsNumbers };
+
+// The name IANA publishes the list under: "dns", "ipv4", "ipv6", "asn".
+std::string_view nameOf(BootstrapFile file);
+// The list for asking about numbers of `kind`.
+BootstrapFile bootstrapFileFor(NumberKind kind);
+
 struct RdapDirectorySettings {
     // Where IANA publishes its list; empty: never refreshed.
-    std::string bootstrapUrl = "https://data.iana.org/rdap/dns.json";
+    std::string bootstrapUrl;
     // Where IANA's list is kept between runs; empty: not kept.
     std::filesystem::path cacheDirectory;
     std::chrono::hours refreshEvery{24};
-    std::string snapshot = std::string(shippedRdapBootstrap());
+    std::string snapshot;
 };
 
-// Which RDAP service answers for which extension: IANA's list as last
+// IANA's address of the list and the snapshot shipped with the gateway.
+RdapDirectorySettings ianaDirectory(BootstrapFile file);
+
+// Which RDAP service answers for what, for one of IANA's lists: the list as last
 // fetched into the cache directory (only a directory and a file of the
 // user's own are used), else the shipped snapshot. Refreshed
 // from IANA at most once a day on a thread of its own: a lookup never waits
@@ -35,30 +47,33 @@ struct RdapDirectorySettings {
 // gateway never fails twice on the same file.
 class RdapDirectory {
 public:
-    RdapDirectory(RdapDirectorySettings settings, RdapLimits limits, RdapTestRoutes routes);
+    RdapDirectory(BootstrapFile file, RdapDirectorySettings settings, RdapLimits limits, RdapTestRoutes routes);
     ~RdapDirectory();
     RdapDirectory(const RdapDirectory&) = delete;
     RdapDirectory& operator=(const RdapDirectory&) = delete;
 
-    // The base URL for `domain`, starting a refresh when one is due.
-    std::optional<std::string> serviceFor(std::string_view domain);
-
-    // The file IANA's list is kept in, and where a list that could not be read is set aside.
-    static constexpr const char* listFile = "rdap-dns.json";
-    static constexpr const char* setAsideFile = "rdap-dns.json.set-aside";
+    // The base URL for `subject` (a domain name, ASCII, lower case; an
+    // address or AS number as the registries are asked), starting a refresh
+    // when one is due.
+    std::optional<std::string> serviceFor(std::string_view subject);
 
 private:
+    std::unique_ptr<const BootstrapList> parse(std::string_view json) const;
     void load();
-    std::shared_ptr<const RdapBootstrap> cachedList();
+    std::shared_ptr<const BootstrapList> cachedList();
     void setAside(const std::string& reason);
     void refresh();
 
+    BootstrapFile file_;
+    // The file the list is kept in ("rdap-dns.json"), where one that could
+    // not be read is set aside, and the mark left while it is read.
+    std::string listFile_, setAsideFile_, readingMark_;
     RdapDirectorySettings settings_;
     RdapLimits limits_;
     RdapTestRoutes routes_;
     std::mutex mutex_;
     std::optional<CacheDirectory> cache_;
-    std::shared_ptr<const RdapBootstrap> current_;
+    std::shared_ptr<const BootstrapList> current_;
     std::chrono::system_clock::time_point lastRefresh_; // or the last attempt
     bool cachedListRead_ = false; // the cache's list was the user's own and read
     bool refreshing_ = false;

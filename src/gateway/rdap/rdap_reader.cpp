@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/rdap/rdap_reader.h"
 
+#include "gateway/numbers/number_range.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -36,6 +38,7 @@ enum class Part {
     CardProperties,
     CardProperty,
     CardParams,
+    CardTypes, // a property's "type" parameter given as a list
     CardValue, // a structured value ("org", "adr"), flattened to its texts
     PublicIds,
     PublicId,
@@ -73,9 +76,11 @@ std::string_view eventLabel(std::string_view action)
     return action;
 }
 
+// RFC 9083's roles (section 10.2.4).
 constexpr std::pair<std::string_view, std::string_view> roleLabels[] = {
     {"registrant", "Владелец"},   {"registrar", "Регистратор"}, {"administrative", "Администратор"},
     {"technical", "Технический контакт"}, {"abuse", "Жалобы"}, {"billing", "Оплата"}, {"reseller", "Реселлер"},
+    {"noc", "Центр управления сетью"}, {"sponsor", "Спонсор"}, {"proxy", "Посредник"}, {"notifications", "Уведомления"},
 };
 
 // One jCard property being read: ["name", {params}, "type", value].
@@ -83,6 +88,7 @@ struct CardProperty {
     std::string name;
     bool named = false;
     std::string cc;     // the "cc" parameter of an address (RFC 8605)
+    bool abuseType = false; // the "type" parameter names "abuse" (RIPE's abuse-mailbox)
     std::string text;   // the value when it is a scalar
     std::string flat;   // the value's texts, flattened
     std::string sixth;  // a structured value's seventh part: an address's country
@@ -94,6 +100,10 @@ struct EntityReading {
     std::string roles;
     std::uint32_t labelledRoles = 0; // each known role is named once
     bool registrar = false;
+    bool registrant = false;
+    bool abuse = false;
+    std::string kind;
+    std::vector<std::string> emails, abuseTypedEmails;
     std::string name, organisation, country, email;
     std::string registrarName;
     std::string ianaIds;
@@ -104,6 +114,8 @@ struct EntityReading {
     void addRole(const std::string& role)
     {
         registrar = registrar || role == "registrar";
+        registrant = registrant || role == "registrant";
+        abuse = abuse || role == "abuse";
         for (std::size_t i = 0; i < std::size(roleLabels); ++i)
             if (roleLabels[i].first == role) {
                 if (labelledRoles & (1U << i))
@@ -122,6 +134,13 @@ struct EntityReading {
             return;
         if ((property.name == "fn" || property.name == "org") && registrarName.empty())
             registrarName = property.flat;
+        if (property.name == "email") {
+            addAddress(emails, property.text);
+            if (property.abuseType)
+                addAddress(abuseTypedEmails, property.text);
+        }
+        if (property.name == "kind" && kind.empty())
+            kind = property.text;
         if (property.name == "fn" && name.empty())
             name = property.text;
         else if (property.name == "org" && organisation.empty())
@@ -159,8 +178,34 @@ public:
     RdapDocument document()
     {
         RdapDocument document;
+        std::string& out = document.lines;
+        // RIPE's service once left out objectClassName; its blocks say what the record is.
+        if (objectClassName_.empty() && !startAddress_.empty())
+            objectClassName_ = "ip network";
+        if (objectClassName_.empty() && !startAutnum_.empty())
+            objectClassName_ = "autnum";
+        if (objectClassName_ == "ip network" || objectClassName_ == "autnum") {
+            document.network = network();
+            addNetworkHead(out, document.network);
+        } else {
+            addDomainHead(out);
+        }
+        if (!contacts_.empty())
+            out += "Контакты:\n" + contacts_;
+        if (!remarks_.empty() || !notices_.empty())
+            out += "Примечания:\n" + remarks_ + notices_;
+        addLine(document.errorLines, "Код ошибки", errorCode_);
+        addLine(document.errorLines, "Ошибка", title_);
+        document.errorLines += errorDescription_;
+        document.relatedLink = std::move(relatedLink_);
+        document.ldhName = std::move(ldhName_);
         document.objectClassName = std::move(objectClassName_);
-        std::string& out = document.domainLines;
+        return document;
+    }
+
+private:
+    void addDomainHead(std::string& out) const
+    {
         addLine(out, "Домен", ldhName_);
         if (unicodeName_ != ldhName_)
             addLine(out, "В Юникоде", unicodeName_);
@@ -171,19 +216,39 @@ public:
             out += "Серверы имён:\n" + nameservers_;
         if (delegationSigned_)
             addLine(out, "DNSSEC", *delegationSigned_ ? "подписан" : "не подписан");
-        if (!contacts_.empty())
-            out += "Контакты:\n" + contacts_;
-        if (!remarks_.empty() || !notices_.empty())
-            out += "Примечания:\n" + remarks_ + notices_;
-        addLine(document.errorLines, "Код ошибки", errorCode_);
-        addLine(document.errorLines, "Ошибка", title_);
-        document.errorLines += errorDescription_;
-        document.relatedLink = std::move(relatedLink_);
-        document.ldhName = std::move(ldhName_);
-        return document;
     }
 
-private:
+    void addNetworkHead(std::string& out, const std::optional<NetworkRecord>& network) const
+    {
+        const bool autnum = objectClassName_ == "autnum";
+        std::string block = network ? network->range.text() : "";
+        if (block.empty() && autnum && !startAutnum_.empty())
+            block = "AS" + startAutnum_ + (endAutnum_ == startAutnum_ || endAutnum_.empty() ? "" : " - AS" + endAutnum_);
+        if (block.empty() && !startAddress_.empty())
+            block = startAddress_ + " - " + endAddress_;
+        addLine(out, autnum ? "Автономная система" : "Сеть", block);
+        addLine(out, "Имя", name_);
+        addLine(out, "Тип", type_);
+        addLine(out, "Страна", country_);
+        addLine(out, "Состояние", status_);
+        out += events_;
+    }
+
+    // The facts, when the block reads as one.
+    std::optional<NetworkRecord> network() const
+    {
+        std::optional<NumberRange> range;
+        if (objectClassName_ == "autnum")
+            range = numberRangeOf(NumberKind::AsNumber, startAutnum_ + " - " + (endAutnum_.empty() ? startAutnum_ : endAutnum_));
+        else {
+            const bool v6 = ipVersion_ == "v6" || (ipVersion_.empty() && startAddress_.find(':') != std::string::npos);
+            range = numberRangeOf(v6 ? NumberKind::Ipv6 : NumberKind::Ipv4, startAddress_ + " - " + endAddress_);
+        }
+        if (!range)
+            return std::nullopt;
+        return NetworkRecord{*range, name_, holder_, country_, abuse_};
+    }
+
     // The part a new object or array plays, from where it opens.
     Part partOf(bool array, std::size_t index) const
     {
@@ -225,6 +290,7 @@ private:
             if (index == 1 && !array) return Part::CardParams;
             if (index == 3 && array) return Part::CardValue;
             return Part::Ignored;
+        case Part::CardParams: return array && key == "type" ? Part::CardTypes : Part::Ignored;
         case Part::CardValue: return array ? Part::CardValue : Part::Ignored;
         case Part::PublicIds: return array ? Part::Ignored : Part::PublicId;
         default: return Part::Ignored;
@@ -268,6 +334,14 @@ private:
             else if (key == "unicodeName") unicodeName_ = std::move(value.text);
             else if (key == "errorCode") errorCode_ = std::move(value.text);
             else if (key == "title") title_ = std::move(value.text);
+            else if (key == "startAddress") startAddress_ = std::move(value.text);
+            else if (key == "endAddress") endAddress_ = std::move(value.text);
+            else if (key == "ipVersion") ipVersion_ = std::move(value.text);
+            else if (key == "startAutnum") startAutnum_ = std::move(value.text);
+            else if (key == "endAutnum") endAutnum_ = std::move(value.text);
+            else if (key == "name") name_ = std::move(value.text);
+            else if (key == "type") type_ = std::move(value.text);
+            else if (key == "country") country_ = std::move(value.text);
             break;
         case Part::Status:
             if (value.isString)
@@ -320,6 +394,11 @@ private:
         case Part::CardParams:
             if (key == "cc")
                 entities_.back().property.cc = std::move(value.text);
+            else if (key == "type")
+                noteType(value.text);
+            break;
+        case Part::CardTypes:
+            noteType(value.text);
             break;
         case Part::CardValue:
             addFlatPart(value.text, index);
@@ -330,6 +409,12 @@ private:
             break;
         default: break;
         }
+    }
+
+    void noteType(std::string_view type)
+    {
+        CardProperty& property = entities_.back().property;
+        property.abuseType = property.abuseType || type == "abuse";
     }
 
     // A part of the structured value open at the top; the seventh of the
@@ -388,6 +473,14 @@ private:
     {
         EntityReading entity = std::move(entities_.back());
         entities_.pop_back();
+        if (entity.abuse)
+            for (const std::string& address : entity.abuseTypedEmails.empty() ? entity.emails : entity.abuseTypedEmails)
+                addAddress(abuse_, address);
+        // The network's holder: its registrant, an organisation before any other.
+        if (entities_.empty() && entity.registrant && !entity.name.empty() && (holder_.empty() || (holderKind_ != "org" && entity.kind == "org"))) {
+            holder_ = entity.name;
+            holderKind_ = entity.kind;
+        }
         const std::string lines = entity.lines();
         if (!entities_.empty()) {
             entities_.back().nestedLines += lines;
@@ -407,6 +500,9 @@ private:
     std::string status_, errorDescription_, events_, nameservers_, contacts_, remarks_, notices_;
     std::string registrar_;
     bool registrarFound_ = false;
+    std::string startAddress_, endAddress_, ipVersion_, startAutnum_, endAutnum_, name_, type_, country_;
+    std::string holder_, holderKind_;
+    std::vector<std::string> abuse_;
     std::optional<bool> delegationSigned_;
     std::optional<std::string> relatedLink_;
 

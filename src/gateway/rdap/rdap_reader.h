@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/numbers/network_record.h"
 #include "gateway/rdap/rdap_json.h"
 
 #include <optional>
@@ -15,12 +16,18 @@ namespace setezor::gateway {
 struct RdapDocument {
     std::string objectClassName;
     std::string ldhName; // the domain object's name, as the service wrote it
-    // A domain object as readable lines, Russian labels: the name and its
-    // Unicode form, statuses, registrar, events, name servers, DNSSEC,
-    // contacts from their jCards (RFC 7095), each entity's own entities
-    // indented under it, then the remarks and notices. Fields of another type
-    // than RFC 9083 gives are left out.
-    std::string domainLines;
+    // The record as readable lines, Russian labels. A domain: the name and
+    // its Unicode form, statuses, registrar, events, name servers, DNSSEC;
+    // an IP network or AS numbers: the block, its name, type, country,
+    // statuses and events. Then the contacts from their jCards (RFC 7095),
+    // each entity's own entities indented under it, the remarks and notices.
+    // Fields of another type than RFC 9083 gives are left out.
+    std::string lines;
+    // An IP network's or AS numbers' facts for the summary: the registrant's
+    // name (an organisation's first), and the addresses of every entity with
+    // the role "abuse", nested ones included (those typed "abuse" where an
+    // entity marks some).
+    std::optional<NetworkRecord> network;
     // An error answer (RFC 9083 section 6): its code, title and description.
     std::string errorLines;
     // A thin registry's pointer to the registrar's RDAP record ("related").

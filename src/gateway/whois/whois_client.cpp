@@ -75,7 +75,7 @@ public:
     {
         const auto seconds = std::chrono::round<std::chrono::seconds>(end_ - start_).count();
         if (step_ == Step::Connecting)
-            fail("Сервер whois " + serverName_ + " не ответил на соединение за отведённое время");
+            failUnreachable("Сервер whois " + serverName_ + " не ответил на соединение за отведённое время");
         else if (answer_.bytes.empty())
             fail("Сервер whois " + serverName_ + " не дал ответа за " + std::to_string(seconds) + " с");
         else
@@ -84,6 +84,8 @@ public:
 
     WhoisAnswer answer()
     {
+        if (failure_ && unreachable_)
+            throw WhoisUnreachable(*failure_);
         if (failure_)
             throw RegistryFailure(*failure_);
         return std::move(answer_);
@@ -98,13 +100,20 @@ private:
         return true;
     }
 
+    // Before the server said a word: as a network that blocks port 43 does.
+    bool failUnreachable(std::string why)
+    {
+        unreachable_ = answer_.bytes.empty();
+        return fail(std::move(why));
+    }
+
     bool connected()
     {
         int error = 0;
         socklen_t size = sizeof error;
         getsockopt(fd(), SOL_SOCKET, SO_ERROR, &error, &size);
         if (error != 0)
-            return fail("Сервер whois " + serverName_ + " недоступен: " + errnoText(error));
+            return failUnreachable("Сервер whois " + serverName_ + " недоступен: " + errnoText(error));
         step_ = Step::Sending;
         return sent();
     }
@@ -113,7 +122,7 @@ private:
     {
         const ssize_t n = send(fd(), query_.data() + sentBytes_, query_.size() - sentBytes_, MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return fail("Сервер whois " + serverName_ + " оборвал соединение: " + errnoText(errno));
+            return failUnreachable("Сервер whois " + serverName_ + " оборвал соединение: " + errnoText(errno));
         sentBytes_ += n > 0 ? static_cast<std::size_t>(n) : 0;
         if (sentBytes_ == query_.size())
             step_ = Step::Receiving;
@@ -131,7 +140,7 @@ private:
         if (n < 0)
             return errno == EAGAIN || errno == EINTR
                 ? false
-                : fail("Сервер whois " + serverName_ + " оборвал соединение: " + errnoText(errno));
+                : failUnreachable("Сервер whois " + serverName_ + " оборвал соединение: " + errnoText(errno));
         const std::size_t fits = std::min(static_cast<std::size_t>(n), room_ - answer_.bytes.size());
         answer_.bytes.append(buffer, fits);
         answer_.cut = fits < static_cast<std::size_t>(n);
@@ -149,6 +158,7 @@ private:
     Step step_ = Step::Connecting;
     WhoisAnswer answer_;
     std::optional<std::string> failure_;
+    bool unreachable_ = false;
 };
 
 } // namespace
@@ -166,7 +176,7 @@ UniqueFd connectToWhois(std::string_view serverName, const WhoisAddress& address
     if (!socket.valid())
         throw RegistryFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
     if (connect(socket.get(), to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
-        throw RegistryFailure("Сервер whois " + std::string(serverName) + " недоступен: " + errnoText(errno));
+        throw WhoisUnreachable("Сервер whois " + std::string(serverName) + " недоступен: " + errnoText(errno));
     return socket;
 }
 

@@ -47,17 +47,26 @@ struct WhoisAnswer {
     bool stalled = false; // the server fell silent, or time ran out, before its end
 };
 
+// Port 43 did not carry the query: the connection was refused or not made
+// in time, or broken before the server said a word. Networks that block
+// port 43 look like this.
+class WhoisUnreachable : public RegistryFailure {
+    using RegistryFailure::RegistryFailure;
+};
+
 // Sends `query` and reads the answer until the server closes the connection
 // (RFC 3912), at most `room` bytes and not past `deadline`. The server's
 // name is resolved on the lookup's worker; the registry thread does the
-// waiting. Throws RegistryFailure, naming the server.
+// waiting. Throws RegistryFailure, naming the server: WhoisUnreachable
+// where port 43 did not carry the query.
 LookupStep<WhoisAnswer> askWhois(RegistryIo& io, std::string serverName, WhoisAddress address, std::string query,
                              WhoisLimits limits, std::size_t room, Clock::time_point deadline);
 
 // Connects only where the server's name leads to a public address (any
 // address for the tests' loopback servers), so that no name can make the
 // gateway knock on this machine's or its network's own services: the socket
-// with its connection begun. Throws RegistryFailure.
+// with its connection begun. Throws RegistryFailure (WhoisUnreachable when
+// the connection is refused at once).
 UniqueFd connectToWhois(std::string_view serverName, const WhoisAddress& address);
 
 // Gives each server its queries at least `spacing` apart, in the order they

@@ -68,13 +68,21 @@ TEST(AnswerPage, AnswersBeyondTheBudgetAreCutAtALineAndSaidSo)
     EXPECT_NE(wide.find("\uFFFD\n\n% Ответ сервера c сокращён"), std::string::npos);
 }
 
+TEST(AnswerPage, AnAnswerThatFitsIsShownWhole)
+{
+    const std::string page = answerPage({}, {whoisSection("s", "first line\nlast line, no line end")}, {}).str();
+    EXPECT_NE(page.find("first line\nlast line, no line end\n\n</pre>"), std::string::npos) << page;
+}
+
 TEST(AnswerPage, ReadInPiecesIsTheWholePage)
 {
-    HtmlPage page = answerPage("x", {whoisSection("s", std::string(1000, '"') + "<&>абв")}, "% n\n");
+    const std::string text = std::string(1000, '"') + "<&>абв\r\nтекст\u202Eстрока\tx\x01y\n";
+    HtmlPage page = answerPage("x", {whoisSection("s", text)}, "% n\n");
     const std::string whole = page.str();
     EXPECT_EQ(whole.size(), page.size());
+    EXPECT_NE(whole.find("&gt;абв\nтекст\uFFFDстрока\tx\uFFFDy\n"), std::string::npos);
     for (const std::size_t piece : {1U, 3U, 5U, 4096U}) {
-        HtmlPage copy = answerPage("x", {whoisSection("s", std::string(1000, '"') + "<&>абв")}, "% n\n");
+        HtmlPage copy = answerPage("x", {whoisSection("s", text)}, "% n\n");
         std::string streamed;
         std::string buffer(piece, '\0');
         for (std::size_t n; (n = copy.read(buffer.data(), piece)) != 0;)

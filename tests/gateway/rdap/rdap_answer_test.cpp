@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/numbers/holder_summary.h"
 #include "gateway/rdap/rdap_answer.h"
 #include "gateway/rdap/rdap_reader.h"
 #include "support/temp_dir.h"
@@ -163,6 +164,116 @@ TEST(RdapAnswer, LinesAreNeverLongerThanTwiceTheRecord)
     const std::string text = readRdapAnswer(200, nested, true).text;
     EXPECT_EQ(text.find(longRole), text.rfind(longRole));
     EXPECT_NE(text.find("  " + longRole + ":\n    Технический контакт: x\n"), std::string::npos);
+}
+
+std::string addressAnswer(const std::string& file)
+{
+    return testing::readFile(std::string(ADDRESS_ANSWERS_DIR) + "/" + file);
+}
+
+// The summary of real RDAP records of addresses and AS numbers
+// (tests/gateway/address_answers, sources in SOURCES.md); each expected line
+// read from the record, as the comment under the row says.
+TEST(RdapNetwork, SummariesOfRealRecords)
+{
+    const struct {
+        const char* what;
+        const char* subject;
+        const char* record;
+        const char* summary;
+    } cases[] = {
+        // ARIN: addresses written with zero-padded octets; the abuse role ZG39-ARIN inside the registrant GOGL.
+        {"ARIN, abuse inside the registrant", "74.125.225.229", "arin_74.125.225.229.json",
+         "Сеть:      74.125.0.0 - 74.125.255.255 (GOOGLE)\n"
+         "Владелец:  Google Inc.\n"
+         "Жалобы:    arin-contact@google.com"},
+        // RIPE, 2015: the ends carry "/32"; the abuse role BTCR3-RIPE has three e-mail addresses.
+        {"RIPE, several abuse addresses", "62.239.237.1", "ripe_62.239.237.1.json",
+         "Сеть:      62.239.237.0 - 62.239.237.255 (BT-CORPORATE)\n"
+         "Владелец:  BT-CORPORATE\n"
+         "Страна:    GB\n"
+         "Жалобы:    zzdnsr@bt.com, steve.a.marshall@bt.com, lee.bailey-hague@bt.com"},
+        // APNIC: the irt IRT-KRNIC-KR has the role abuse; the admin role's abuse@bora.net is not it.
+        {"APNIC, irt", "210.107.73.73", "apnic_210.107.73.73.json",
+         "Сеть:      210.107.0.0 - 210.107.127.255 (BORANET-NET-210-107)\n"
+         "Владелец:  BORANET-NET-210-107\n"
+         "Страна:    KR\n"
+         "Жалобы:    hostmaster@nic.or.kr"},
+        // AFRINIC: no entity has a role, so none is the registrant or the abuse contact; the remark's address is not one.
+        {"AFRINIC, no roles", "196.11.240.215", "afrinic_196.11.240.215.json",
+         "Сеть:      196.11.239.0 - 196.11.246.255 (ORG-VSA1-AFRINIC)\n"
+         "Владелец:  ORG-VSA1-AFRINIC\n"
+         "Страна:    ZA\n"
+         "Жалобы:    регистратура не назвала адрес для жалоб"},
+        // LACNIC, 2015: the service named the address asked for as the network's both ends.
+        {"LACNIC", "200.57.141.161", "lacnic_200.57.141.161.json",
+         "Сеть:      200.57.141.161 - 200.57.141.161 (Triara.com, S.A. de C.V.)\n"
+         "Владелец:  Triara.com, S.A. de C.V.\n"
+         "Страна:    MX\n"
+         "Жалобы:    operacion.redes@TRIARA.COM"},
+        {"ARIN, IPv6", "2001:4860:4860::8888", "arin_ipv6_2001-4860.json",
+         "Сеть:      2001:4860:: - 2001:4860:ffff:ffff:ffff:ffff:ffff:ffff (GOOGLE-IPV6)\n"
+         "Владелец:  Google Inc.\n"
+         "Жалобы:    arin-contact@google.com"},
+        // ARIN, AS number: the registrant NTTAM-1, and the abuse contact NAAC-ARIN inside it.
+        {"ARIN, AS number", "AS2914", "arin_autnum_2914.json",
+         "Сеть:      AS2914 (NTT-LTD-2914)\n"
+         "Владелец:  NTT America, Inc.\n"
+         "Жалобы:    abuse@ntt.net"},
+        // RIPE, AS number: of three registrants the organisation ORG-NC22-RIPE; of the abuse
+        // role's three addresses the one it marks "abuse".
+        {"RIPE, AS number", "8283", "ripe_autnum_8283.json",
+         "Сеть:      AS8283 (COLOCLUE-AS)\n"
+         "Владелец:  Netwerkvereniging Coloclue\n"
+         "Жалобы:    abuse@coloclue.net"},
+    };
+    for (const auto& c : cases) {
+        const NumberSubject subject = numberSubjectOf(c.subject);
+        const RdapNetworkReading reading = readRdapNetwork(200, addressAnswer(c.record), true);
+        EXPECT_EQ(reading.reason, "") << c.what;
+        ASSERT_TRUE(reading.network) << c.what;
+        EXPECT_EQ(holderSummary(subject, {*reading.network}, {}), c.summary) << c.what;
+    }
+}
+
+TEST(RdapNetwork, RecordReadsAsLines)
+{
+    EXPECT_EQ(readRdapNetwork(200, addressAnswer("arin_autnum_2914.json"), true).text,
+              "Автономная система: AS2914\n"
+              "Имя: NTT-LTD-2914\n"
+              "Состояние: active\n"
+              "Изменён: 2021-11-24T11:59:32-05:00\n"
+              "Зарегистрирован: 1998-12-07T00:00:00-05:00\n"
+              "Контакты:\n"
+              "  Владелец: NTT America, Inc.\n"
+              "    Жалобы: NTT America Abuse Contact; NTT America Abuse Contact; abuse@ntt.net\n"
+              "    Центр управления сетью: NTT America Support Contact; NTT America Support Contact; support@us.ntt.net\n"
+              "    Администратор, Технический контакт: VIPAR; VIPAR; ipr@gin.ntt.net\n"
+              "  Технический контакт: Peering; Peering; peering@ntt.net\n"
+              "Примечания:\n"
+              "  Registration Comments\n"
+              "    Website: https://www.gin.ntt.net\n"
+              "    Routing Policy: https://www.gin.ntt.net/support-center/policies-procedures/routing/\n");
+}
+
+TEST(RdapNetwork, NoFactsWithoutARecordOfANetwork)
+{
+    const struct {
+        long status;
+        std::string body;
+        const char* reason;
+    } cases[] = {
+        {404, R"({"errorCode": 404, "title": "Not Found"})", "не знает такой сети"},
+        {200, rdapAnswer("rfc9083_domain.json"), "не сведениями о сети"},
+        {200, R"({"objectClassName": "ip network", "name": "X", "startAddress": "nonsense"})", "не названы границы"},
+        {200, "{", "не разобран"},
+        {500, "", "кодом 500"},
+    };
+    for (const auto& c : cases) {
+        const RdapNetworkReading reading = readRdapNetwork(c.status, c.body, true);
+        EXPECT_FALSE(reading.network) << c.body;
+        EXPECT_NE(reading.reason.find(c.reason), std::string::npos) << reading.reason;
+    }
 }
 
 } // namespace

@@ -77,11 +77,11 @@ public:
         RdapTest::SetUp();
         if (IsSkipped())
             return;
-        rdap.directory.bootstrapUrl = "https://data.iana.test/rdap/dns.json";
-        std::filesystem::create_directory(rdap.directory.cacheDirectory);
+        rdap.domains.bootstrapUrl = "https://data.iana.test/rdap/dns.json";
+        std::filesystem::create_directory(rdap.domains.cacheDirectory);
         whois("whois.publicinterestregistry.org", whoisAnswerWith("NOT FOUND\r\n"));
     }
-    std::filesystem::path cacheFile() const { return rdap.directory.cacheDirectory / "rdap-dns.json"; }
+    std::filesystem::path cacheFile() const { return rdap.domains.cacheDirectory / "rdap-dns.json"; }
     // No server of the tests' yet; IANA's address one where nothing listens.
     void routesWithIanaUnreachable()
     {
@@ -163,7 +163,7 @@ TEST_F(RdapBootstrapRefreshTest, FailedRefreshKeepsTheListAtHand)
 TEST_F(RdapBootstrapRefreshTest, CacheThatIsNotTheUsersOwnIsNotUsedNorTouched)
 {
     namespace fs = std::filesystem;
-    const fs::path cache = rdap.directory.cacheDirectory;
+    const fs::path cache = rdap.domains.cacheDirectory;
     const fs::path elsewhere = workingDir.path() / "elsewhere";
     const auto plantList = [&](const fs::path& file) { testing::writeFile(file, listWithOrg); };
     const struct {
@@ -225,14 +225,14 @@ TEST_F(RdapBootstrapRefreshTest, NewListNeverWritesThroughAPlantedName)
     const std::filesystem::path victim = workingDir.path() / "victim";
     testing::writeFile(victim, "mine");
     for (const char* planted : {"rdap-dns.json.partial", "rdap-dns.json.tmp", "rdap-dns.json~"})
-        std::filesystem::create_symlink(victim, rdap.directory.cacheDirectory / planted);
+        std::filesystem::create_symlink(victim, rdap.domains.cacheDirectory / planted);
     rdapServer("data.iana.test", answering(200, listWithOrg));
     rdapServer("rdap.registry.test", answering(404, ""));
     orgCheck();
     waitFor([&] { return orgCheck().rfind(overRdap, 0) == 0; });
     EXPECT_EQ(testing::readFile(victim), "mine");
     EXPECT_EQ(testing::readFile(cacheFile()), listWithOrg);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rdap.directory.cacheDirectory), {}), 4);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rdap.domains.cacheDirectory), {}), 4);
 }
 
 TEST_F(RdapBootstrapRefreshTest, LookupNeverWaitsForTheRefresh)
@@ -257,7 +257,7 @@ TEST_F(RdapBootstrapRefreshTest, LookupNeverWaitsForTheRefresh)
 TEST_F(RdapBootstrapRefreshTest, NewListLandsInTheDirectoryChecked)
 {
     namespace fs = std::filesystem;
-    const fs::path cache = rdap.directory.cacheDirectory;
+    const fs::path cache = rdap.domains.cacheDirectory;
     const fs::path moved = workingDir.path() / "moved";
     const fs::path elsewhere = workingDir.path() / "elsewhere";
     fs::create_directory(elsewhere);
@@ -282,7 +282,7 @@ TEST_F(RdapBootstrapRefreshTest, NewListLandsInTheDirectoryChecked)
 // is set aside: renamed, not deleted, and the shipped list used.
 TEST_F(RdapBootstrapRefreshTest, ListThatCouldNotBeReadIsSetAside)
 {
-    const std::filesystem::path cache = rdap.directory.cacheDirectory;
+    const std::filesystem::path cache = rdap.domains.cacheDirectory;
     const struct {
         const char* what;
         std::string list;
@@ -325,7 +325,7 @@ public:
     {
         options.insert(options.begin(), {std::to_string(anyWhoisServer->port()), "--rdap",
                                          std::to_string(rdap.routes.hosts.at("rdap.registry.test")), "--cache",
-                                         rdap.directory.cacheDirectory.string(), "--memory-room", "64"});
+                                         rdap.domains.cacheDirectory.string(), "--memory-room", "64"});
         return std::make_unique<testing::GatewayProcess>(options);
     }
     static std::string orgCheckOf(const testing::GatewayProcess& process)

@@ -124,9 +124,10 @@ TEST_F(WhoisClientTest, ASilentRegistryHoldsNoWorker)
         std::this_thread::sleep_for(100ms);
     EXPECT_EQ(asked, 40);
     EXPECT_NE(blockOf(ipLookupOn(busy, "Host=whois.arin.net&Whois=192.0.2.1")).find("NetRange: 192.0.2.0"), std::string::npos);
+    // Closed without a word, as a blocked port 43 looks; no RDAP service is known here.
     silent.stop();
     for (auto& lookup : waiting)
-        EXPECT_EQ(statusOf(lookup.get()), 200);
+        EXPECT_NE(lookup.get().find("закрыл соединение, ничего не ответив"), std::string::npos);
 }
 
 TEST_F(WhoisClientTest, TwentyLookupsAtOnceWaitTheirTurn)

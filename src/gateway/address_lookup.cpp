@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The address lookup of RegistryLookups: the trail of whois referrals, the
+// RDAP record where port 43 does not carry the query, and the summary of
+// who holds the network.
+#include "gateway/numbers/holder_summary.h"
+#include "gateway/rdap/rdap_answer.h"
+#include "gateway/registry_lookups.h"
+#include "gateway/whois/network_records.h"
+#include "gateway/whois/referrals.h"
+#include "gateway/whois/whois_servers.h"
+#include "text/ascii.h"
+
+#include <algorithm>
+
+namespace setezor::gateway {
+
+namespace {
+
+// Referrals followed after the first answer.
+constexpr int maxReferrals = 3;
+
+std::string secondsSince(Clock::time_point start)
+{
+    return std::to_string(std::chrono::round<std::chrono::seconds>(Clock::now() - start).count());
+}
+
+// Where the regional registry's RDAP service keeps the subject's record.
+std::string rdapPath(const NumberSubject& subject)
+{
+    if (subject.kind == NumberKind::AsNumber)
+        return "autnum/" + subject.text.substr(2);
+    return "ip/" + subject.text;
+}
+
+} // namespace
+
+RdapDirectory& RegistryLookups::directoryFor(NumberKind kind)
+{
+    switch (kind) {
+    case NumberKind::Ipv4: return ipv4Directory_;
+    case NumberKind::Ipv6: return ipv6Directory_;
+    case NumberKind::AsNumber: break;
+    }
+    return asDirectory_;
+}
+
+LookupStep<Page> RegistryLookups::ipLookup(IpLookupForm form)
+{
+    std::string serverName = toAsciiLower(trimSpaces(form.host));
+    if (!findWhoisServer(serverName))
+        co_return Page{403, messagePage("Сервер whois «" + serverName + "» не разрешён: шлюз спрашивает только "
+                                 "региональные регистратуры, IANA и регистратуры доменных зон.")};
+    const NumberSubject subject = numberSubjectOf(form.whois);
+    // IANA names the registry of an IPv6 address or an AS number.
+    if (subject.kind != NumberKind::Ipv4)
+        serverName = ianaServer;
+
+    LookupBudget budget = startBudget();
+    WhoisTrail trail = co_await whoisTrail(serverName, subject, budget);
+    if (trail.port43Blocked) {
+        NumberRdap rdap = co_await numberRdap(subject, budget);
+        if (rdap.section) {
+            trail.sections.push_back(std::move(*rdap.section));
+            if (rdap.network)
+                trail.records.push_back(std::move(*rdap.network));
+        } else if (!rdap.failure.empty() && trail.sections.empty()) {
+            trail.failure += ".\n" + rdap.failure;
+        } else if (!rdap.failure.empty()) {
+            budget.note += "% " + rdap.failure + ".\n";
+        }
+    }
+    if (trail.sections.empty() && !trail.failure.empty())
+        throw RegistryFailure(trail.failure);
+    if (trail.sections.empty()) // out of time or room before any answer: the note says which
+        co_return Page{200, answerPage({}, {}, std::move(budget.note))};
+    std::string summary = holderSummary(subject, trail.records, trail.silentServer);
+    co_return Page{200, answerPage(std::move(summary), std::move(trail.sections), std::move(budget.note))};
+}
+
+LookupStep<RegistryLookups::WhoisTrail> RegistryLookups::whoisTrail(std::string serverName, NumberSubject subject,
+                                                                    LookupBudget& budget)
+{
+    WhoisTrail trail;
+    std::vector<std::string> asked;
+    for (;;) {
+        asked.push_back(serverName);
+        std::optional<std::string> text;
+        std::string failure;
+        try {
+            text = co_await ask(serverName, subject.text, budget);
+        } catch (const WhoisUnreachable& unreachable) {
+            failure = unreachable.what();
+            trail.port43Blocked = true;
+        } catch (const RegistryFailure& otherFailure) {
+            failure = otherFailure.what();
+        }
+        if (text && text->empty()) {
+            failure = "Сервер whois " + serverName + " закрыл соединение, ничего не ответив";
+            trail.port43Blocked = true;
+        }
+        if (!failure.empty()) {
+            if (asked.size() > 1)
+                trail.silentServer = serverName;
+            if (trail.sections.empty())
+                trail.failure = std::move(failure);
+            else
+                // What the earlier servers answered stands; the note says where the trail ended.
+                budget.note += "% Сервер " + serverName + " не дал ответа (поиск шёл " + secondsSince(budget.started)
+                    + " с):\n%   " + failure + "\n";
+            break;
+        }
+        if (!text)
+            break;
+        const Referral referral = referralIn(serverName, *text);
+        // IANA only says which registry to ask.
+        if (serverName != ianaServer)
+            for (NetworkRecord& record : networkRecordsIn(*text, subject.kind))
+                trail.records.push_back(std::move(record));
+        trail.sections.push_back(whoisSection(serverName, std::move(*text)));
+        if (referral.elsewhere)
+            budget.note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
+        const auto& next = referral.server;
+        if (!next)
+            break;
+        if (std::find(asked.begin(), asked.end(), *next) != asked.end()) {
+            budget.note += "% Ссылка на " + *next + " ведёт по кругу и не пройдена.\n";
+            break;
+        }
+        if (!findWhoisServer(*next)) {
+            budget.note += "% Ссылка на " + *next + " не пройдена: этого сервера нет среди разрешённых.\n";
+            break;
+        }
+        if (static_cast<int>(asked.size()) > maxReferrals) {
+            budget.note += "% Ссылка на " + *next + " не пройдена: больше " + std::to_string(maxReferrals) + " переходов.\n";
+            break;
+        }
+        serverName = *next;
+    }
+    co_return trail;
+}
+
+LookupStep<RegistryLookups::NumberRdap> RegistryLookups::numberRdap(NumberSubject subject, LookupBudget& budget)
+{
+    NumberRdap rdap;
+    const auto service = directoryFor(subject.kind).serviceFor(subject.text);
+    if (!service)
+        co_return rdap;
+    const std::string url = *service + rdapPath(subject);
+    try {
+        const RdapReply reply = co_await fetchRdap(io_, url, rdapLimits_, rdapRoutes_, budget.deadline);
+        if (reply.status >= 500)
+            throw RdapUnreachable("служба ответила кодом " + std::to_string(reply.status));
+        RdapNetworkReading reading = readRdapNetwork(reply.status, reply.body, reply.whole);
+        if (!reading.reason.empty())
+            budget.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
+        rdap.section = rdapSection(reply.url, std::move(reading.text));
+        rdap.network = std::move(reading.network);
+    } catch (const RdapUnreachable& unreachable) {
+        rdap.failure = "Служба RDAP " + url + " не ответила: " + unreachable.what();
+    }
+    co_return rdap;
+}
+
+} // namespace setezor::gateway

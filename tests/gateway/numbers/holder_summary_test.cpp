@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/numbers/holder_summary.h"
+
+#include <gtest/gtest.h>
+
+namespace setezor::gateway {
+namespace {
+
+NetworkRecord network(const char* range, const char* name, const char* holder, std::vector<std::string> abuse = {})
+{
+    return {*numberRangeOf(NumberKind::Ipv4, range), name, holder, "", std::move(abuse)};
+}
+
+TEST(HolderSummary, TheMostSpecificNetworkSpeaks)
+{
+    const NumberSubject subject = numberSubjectOf("192.0.2.10");
+    const std::vector<NetworkRecord> records = {
+        network("192.0.0.0/16", "WIDE", "Regional", {"abuse@regional.example"}),
+        network("192.0.2.0/24", "NARROW", "Customer"),
+        network("192.0.2.0/25", "NARROWER", "Narrower"),
+        network("192.0.2.128/25", "BESIDE", "Not this address"),
+    };
+    EXPECT_EQ(holderSummary(subject, records, {}),
+              "Сеть:      192.0.2.0 - 192.0.2.127 (NARROWER)\n"
+              "Владелец:  Narrower\n"
+              "Жалобы:    регистратура не назвала адрес для жалоб");
+    // Of two alike, the later one, reached by referral.
+    const std::vector<NetworkRecord> alike = {network("192.0.2.0/24", "FIRST", "First"), network("192.0.2.0/24", "LATER", "Later")};
+    EXPECT_NE(holderSummary(subject, alike, {}).find("(LATER)\nВладелец:  Later\n"), std::string::npos);
+}
+
+TEST(HolderSummary, SeveralAbuseAddressesAndNoName)
+{
+    NetworkRecord record = network("192.0.2.0/24", "", "Holder", {"a@example.net", "b@example.net"});
+    record.country = "NL";
+    EXPECT_EQ(holderSummary(numberSubjectOf("192.0.2.1"), {record}, {}),
+              "Сеть:      192.0.2.0 - 192.0.2.255\n"
+              "Владелец:  Holder\n"
+              "Страна:    NL\n"
+              "Жалобы:    a@example.net, b@example.net");
+}
+
+TEST(HolderSummary, WithNoNetworkItSaysWhereTheFactsAre)
+{
+    EXPECT_EQ(holderSummary(numberSubjectOf("192.0.2.1"), {}, "whois.ripe.net"), "Сведения у whois.ripe.net: сервер не ответил");
+}
+
+} // namespace
+} // namespace setezor::gateway
