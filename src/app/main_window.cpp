@@ -107,6 +107,7 @@ void MainWindow::applyDesign()
     ui->extensionBox->setDuplicatesEnabled(true);
     ui->extensionBox->setInsertPolicy(QComboBox::NoInsert);
     ui->extensionBox->setCurrentIndex(-1);
+    ui->extensionBox->setToolTip("Несколько зон — через запятую; * — все зоны списка");
     auto* enterPresses = new EnterPressesButtons(this);
     for (QPushButton* button : {ui->lookUpAddressButton, ui->checkDomainButton})
         button->installEventFilter(enterPresses);

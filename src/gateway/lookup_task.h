@@ -3,11 +3,13 @@
 
 #include "gateway/lookup_workers.h"
 
+#include <atomic>
 #include <chrono>
 #include <coroutine>
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace setezor::gateway {
 
@@ -113,6 +115,65 @@ private:
     {
     }
     std::coroutine_handle<promise_type> step_;
+};
+
+// Awaited, runs the steps at once, each on the awaiting step's workers, and
+// gives their results in order once the last has ended, or rethrows the
+// first failure among them. A step waiting on a registry holds no worker, so
+// however many there are, none queues behind another.
+template <typename T>
+class [[nodiscard]] AllSteps {
+public:
+    explicit AllSteps(std::vector<LookupStep<T>> steps)
+        : steps_(std::move(steps))
+        , results_(steps_.size())
+        , failures_(steps_.size())
+    {
+    }
+
+    bool await_ready() const noexcept { return steps_.empty(); }
+    template <typename Promise>
+    bool await_suspend(std::coroutine_handle<Promise> awaiting)
+    {
+        awaiting_ = awaiting;
+        workers_ = awaiting.promise().workers;
+        // One count more than the steps, given back here: whoever gives back
+        // the last resumes the awaiting step, and nothing here is touched
+        // after that.
+        remaining_ = steps_.size() + 1;
+        for (std::size_t step = 0; step < steps_.size(); ++step)
+            run(step).startOn(*workers_);
+        return remaining_.fetch_sub(1) != 1;
+    }
+    std::vector<T> await_resume()
+    {
+        std::vector<T> results;
+        for (std::size_t step = 0; step < steps_.size(); ++step) {
+            if (failures_[step])
+                std::rethrow_exception(failures_[step]);
+            results.push_back(std::move(*results_[step]));
+        }
+        return results;
+    }
+
+private:
+    LookupRun run(std::size_t step)
+    {
+        try {
+            results_[step].emplace(co_await std::move(steps_[step]));
+        } catch (...) {
+            failures_[step] = std::current_exception();
+        }
+        if (remaining_.fetch_sub(1) == 1)
+            workers_->submit([awaiting = awaiting_] { awaiting.resume(); });
+    }
+
+    std::vector<LookupStep<T>> steps_;
+    std::vector<std::optional<T>> results_;
+    std::vector<std::exception_ptr> failures_;
+    std::coroutine_handle<> awaiting_;
+    LookupWorkers* workers_ = nullptr;
+    std::atomic<std::size_t> remaining_ = 0;
 };
 
 // Awaited, resumes the lookup at `time` on one of its workers; the worker it

@@ -110,37 +110,53 @@ LookupStep<std::string> RegistryLookups::extensionServer(std::string extension, 
     co_return *named;
 }
 
+RegistryLookups::CheckedName RegistryLookups::checkedName(std::string_view typedName, const std::string& name,
+                                                          const AskedZone& zone)
+{
+    return {
+        .domain = name + "." + zone.ascii,
+        .extension = zone.ascii,
+        .typedExtension = zone.typed,
+        .shown = std::string(typedName) + "." + zone.typed,
+    };
+}
+
 LookupStep<Page> RegistryLookups::domainCheck(DomainCheckForm form)
 {
-    const std::string name = asciiDomainName(form.domain);
-    const std::string extension = asciiDomainName(form.ext);
-    const std::string typedExtension(trimSpaces(form.ext));
-    const CheckedName checked{
-        .domain = name + "." + extension,
-        .extension = extension,
-        .typedExtension = typedExtension,
-        .shown = std::string(trimSpaces(form.domain)) + "." + typedExtension,
-    };
+    const std::string typedName(trimSpaces(form.domain));
+    const std::string name = asciiDomainName(typedName);
+    std::vector<AskedZone> zones = zonesAsked(form.ext);
+    if (zones.size() > 1)
+        co_return co_await zonesCheck(typedName, name, std::move(zones));
+    const CheckedName checked = checkedName(typedName, name, zones.front());
     LookupBudget budget = startBudget();
+    DomainAnswer answer = co_await domainAnswer(checked, budget);
+    std::string firstLine = answer.sections.empty() ? std::string() : verdictLine(answer.registration, checked.shown);
+    co_return Page{200, answerPage(std::move(firstLine), std::move(answer.sections), std::move(budget.note))};
+}
+
+LookupStep<RegistryLookups::DomainAnswer> RegistryLookups::domainAnswer(CheckedName checked, LookupBudget& budget)
+{
     const auto service = rdapDirectory_.serviceFor(checked.domain);
     if (!service)
-        co_return co_await whoisCheck(checked, budget);
+        co_return co_await whoisAnswer(checked, budget);
     const std::string url = *service + "domain/" + checked.domain;
     std::string rdapFailure;
     try {
-        co_return co_await rdapCheck(url, checked, budget);
+        co_return co_await rdapAnswer(url, checked, budget);
     } catch (const RdapUnreachable& failure) {
         rdapFailure = "Служба RDAP " + url + " не ответила: " + failure.what();
     }
     budget.note += "% " + rdapFailure + ". Ответ взят с порта 43.\n";
     try {
-        co_return co_await whoisCheck(checked, budget);
+        co_return co_await whoisAnswer(checked, budget);
     } catch (const RegistryFailure& failure) {
         throw RegistryFailure(rdapFailure + ".\n" + failure.what());
     }
 }
 
-LookupStep<Page> RegistryLookups::rdapCheck(std::string url, CheckedName checked, LookupBudget& budget)
+LookupStep<RegistryLookups::DomainAnswer> RegistryLookups::rdapAnswer(std::string url, CheckedName checked,
+                                                                      LookupBudget& budget)
 {
     RdapReply reply = co_await fetchRdap(io_, url, rdapLimits_, rdapRoutes_, budget.deadline);
     if (reply.status >= 500)
@@ -150,11 +166,11 @@ LookupStep<Page> RegistryLookups::rdapCheck(std::string url, CheckedName checked
     std::string().swap(reply.body); // read: the registrar's record never stands beside it
     if (!reading.reason.empty())
         budget.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
-    std::vector<AnswerSection> sections{rdapSection(reply.url, std::move(reading.text))};
+    DomainAnswer answer{reading.registration, std::move(reading.facts), {rdapSection(reply.url, std::move(reading.text))}};
     if (reading.relatedLink)
         if (auto record = co_await registrarRecord(*reading.relatedLink, budget))
-            sections.push_back(std::move(*record));
-    co_return Page{200, answerPage(verdictLine(reading.registration, checked.shown), std::move(sections), std::move(budget.note))};
+            answer.sections.push_back(std::move(*record));
+    co_return answer;
 }
 
 // A thin registry's answer points to the registrar's record: it is asked
@@ -176,23 +192,59 @@ LookupStep<std::optional<AnswerSection>> RegistryLookups::registrarRecord(std::s
     co_return std::nullopt;
 }
 
-LookupStep<Page> RegistryLookups::whoisCheck(CheckedName checked, LookupBudget& budget)
+LookupStep<RegistryLookups::DomainAnswer> RegistryLookups::whoisAnswer(CheckedName checked, LookupBudget& budget)
 {
     const std::string serverName = co_await extensionServer(checked.extension, budget);
     const WhoisServer server = whoisServerNamed(serverName);
     if (server.port43Closed)
         throw RegistryFailure("У регистратуры зоны «" + checked.typedExtension
                               + "» больше нет службы whois на порту 43: о домене " + checked.shown + " здесь не узнать.");
-    auto answer = co_await ask(serverName, checked.domain, budget);
-    if (!answer)
-        co_return Page{200, answerPage({}, {}, std::move(budget.note))};
-    Registration registration = registrationIn(server, *answer);
-    if (const auto other = otherDomainNamedIn(*answer, checked.domain); other && registration != Registration::Refused) {
+    auto text = co_await ask(serverName, checked.domain, budget);
+    if (!text)
+        co_return DomainAnswer{};
+    DomainAnswer answer{registrationIn(server, *text), registrationFactsIn(*text), {}};
+    if (const auto other = otherDomainNamedIn(*text, checked.domain); other && answer.registration != Registration::Refused) {
         budget.note += "% Регистратура ответила о домене " + *other + ", а не о " + checked.domain + ".\n";
-        registration = Registration::Unknown;
+        answer.registration = Registration::Unknown;
     }
-    std::string firstLine = verdictLine(registration, checked.shown);
-    co_return Page{200, answerPage(std::move(firstLine), {whoisSection(serverName, std::move(*answer))}, std::move(budget.note))};
+    answer.sections.push_back(whoisSection(serverName, std::move(*text)));
+    co_return answer;
+}
+
+LookupStep<Page> RegistryLookups::zonesCheck(std::string typedName, std::string name, std::vector<AskedZone> zones)
+{
+    const Clock::time_point deadline = Clock::now() + limits_.lookup;
+    std::vector<LookupStep<ZoneVerdict>> checks;
+    for (const AskedZone& zone : zones)
+        checks.push_back(zoneVerdict(checkedName(typedName, name, zone), deadline));
+    const std::vector<ZoneVerdict> verdicts = co_await AllSteps<ZoneVerdict>(std::move(checks));
+    co_return Page{200, answerPage({}, {}, zoneTable(verdicts))};
+}
+
+// A zone's line says why it has no verdict: what goes wrong with one zone's
+// registry is that zone's answer, not the whole check's.
+LookupStep<ZoneVerdict> RegistryLookups::zoneVerdict(CheckedName checked, Clock::time_point deadline)
+{
+    ZoneVerdict verdict;
+    verdict.shown = checked.shown;
+    LookupBudget budget{Clock::now(), deadline, limits_.maxAnswer, {}};
+    try {
+        DomainAnswer answer = co_await domainAnswer(checked, budget);
+        verdict.registration = answer.registration;
+        verdict.expiry = std::move(answer.facts.expiry);
+        verdict.registrar = std::move(answer.facts.registrar);
+        if (answer.sections.empty())
+            verdict.reason = "не спрошена: время проверки вышло";
+        else if (answer.registration == Registration::Refused)
+            verdict.reason = "регистратура отказалась ответить, попробуйте позже";
+        else if (answer.registration == Registration::Unknown)
+            verdict.reason = "из ответа регистратуры не видно, свободен ли домен";
+    } catch (const RegistryFailure& failure) {
+        verdict.reason = failure.what();
+    } catch (const std::invalid_argument& refusal) {
+        verdict.reason = refusal.what();
+    }
+    co_return verdict;
 }
 
 } // namespace setezor::gateway

@@ -9,7 +9,10 @@
 #include "gateway/rdap/rdap_client.h"
 #include "gateway/rdap/rdap_directory.h"
 #include "gateway/registry_io.h"
+#include "gateway/whois/registration_facts.h"
 #include "gateway/whois/whois_client.h"
+#include "gateway/zones/zone_list.h"
+#include "gateway/zones/zone_table.h"
 
 #include <map>
 #include <mutex>
@@ -41,7 +44,8 @@ struct RdapSetup {
 // referrals, and from the regional registry's RDAP service where port 43
 // does not carry the query; their page begins with a summary of who holds
 // the network. Domain checks from RDAP where the registry has it and from
-// port 43 otherwise, or when RDAP cannot be reached.
+// port 43 otherwise, or when RDAP cannot be reached; a name in several zones
+// from all their registries at once, each paced on its server.
 class RegistryLookups {
 public:
     explicit RegistryLookups(WhoisRoute route = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
@@ -75,9 +79,21 @@ private:
         std::string typedExtension;
         std::string shown;
     };
-    LookupStep<Page> rdapCheck(std::string url, CheckedName checked, LookupBudget& budget);
+    static CheckedName checkedName(std::string_view typedName, const std::string& name, const AskedZone& zone);
+    // What the registry said of a name, and its answers for the page: none
+    // when the lookup had no time or room left to ask.
+    struct DomainAnswer {
+        Registration registration = Registration::Unknown;
+        RegistrationFacts facts;
+        std::vector<AnswerSection> sections;
+    };
+    LookupStep<DomainAnswer> domainAnswer(CheckedName checked, LookupBudget& budget);
+    LookupStep<DomainAnswer> rdapAnswer(std::string url, CheckedName checked, LookupBudget& budget);
     LookupStep<std::optional<AnswerSection>> registrarRecord(std::string url, LookupBudget& budget);
-    LookupStep<Page> whoisCheck(CheckedName checked, LookupBudget& budget);
+    LookupStep<DomainAnswer> whoisAnswer(CheckedName checked, LookupBudget& budget);
+    // The name in each zone, all asked at once, as one line each.
+    LookupStep<Page> zonesCheck(std::string typedName, std::string name, std::vector<AskedZone> zones);
+    LookupStep<ZoneVerdict> zoneVerdict(CheckedName checked, Clock::time_point deadline);
 
     // An address lookup's whois answers, and how the trail of referrals ended.
     struct WhoisTrail {

@@ -58,5 +58,26 @@ TEST_F(GatewayLookupTest, DomainCheckOfACyrillicNameSaysWhetherItIsFree)
     EXPECT_TRUE(child<QTextBrowser>("resultView")->toPlainText().startsWith("Домен пример.рф свободен"));
 }
 
+TEST_F(GatewayLookupTest, ANameInSeveralZonesGivesALineForEach)
+{
+    LoopbackServer tcinet(whoisAnswerWith("No entries found for the selected source(s).\n"));
+    gateway.route("whois.tcinet.ru", tcinet.port());
+    makeForm(gateway.url());
+    auto* extensionBox = child<QComboBox>("extensionBox");
+    EXPECT_EQ(extensionBox->toolTip(), "Несколько зон — через запятую; * — все зоны списка");
+    child<QLineEdit>("nameEdit")->setText("пример");
+    extensionBox->setEditText("ru, рф");
+
+    click("checkDomainButton");
+    waitForResultShown();
+
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(tcinet.requests().size(), 2U);
+    EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText().toStdString(),
+              "Свободны: 2 из 2 · заняты: 0 · не ясно: 0\n"
+              "пример.ru  свободен\n"
+              "пример.рф  свободен");
+}
+
 } // namespace
 } // namespace setezor

@@ -3,6 +3,7 @@
 
 #include "gateway/numbers/network_record.h"
 #include "gateway/registry_call.h"
+#include "gateway/whois/registration_facts.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct RdapReading {
     std::string domain; // the name a domain object gives, as the service wrote it
     std::string text;   // the answer as readable lines
     std::string reason; // with no verdict: why, as a note line
+    RegistrationFacts facts;
     // A thin registry's pointer to the registrar's RDAP record ("related").
     std::optional<std::string> relatedLink;
 };

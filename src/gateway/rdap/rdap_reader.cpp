@@ -199,6 +199,8 @@ public:
         document.errorLines += errorDescription_;
         document.relatedLink = std::move(relatedLink_);
         document.ldhName = std::move(ldhName_);
+        document.expiry = std::move(expiry_);
+        document.registrar = registrar_;
         document.objectClassName = std::move(objectClassName_);
         return document;
     }
@@ -431,7 +433,11 @@ private:
         Open closed = std::move(open_.back());
         open_.pop_back();
         switch (closed.part) {
-        case Part::Event: addLine(events_, eventLabel(event_.first), event_.second); break;
+        case Part::Event:
+            addLine(events_, eventLabel(event_.first), event_.second);
+            if (event_.first == "expiration" && expiry_.empty())
+                expiry_ = event_.second;
+            break;
         case Part::Nameserver: nameservers_ += "  " + nameserver_ + "\n"; break;
         case Part::Note: {
             std::string& notes = open_.back().part == Part::Remarks ? remarks_ : notices_;
@@ -499,6 +505,7 @@ private:
     std::string objectClassName_, ldhName_, unicodeName_, errorCode_, title_;
     std::string status_, errorDescription_, events_, nameservers_, contacts_, remarks_, notices_;
     std::string registrar_;
+    std::string expiry_;
     bool registrarFound_ = false;
     std::string startAddress_, endAddress_, ipVersion_, startAutnum_, endAutnum_, name_, type_, country_;
     std::string holder_, holderKind_;

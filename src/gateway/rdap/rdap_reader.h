@@ -16,6 +16,9 @@ namespace setezor::gateway {
 struct RdapDocument {
     std::string objectClassName;
     std::string ldhName; // the domain object's name, as the service wrote it
+    // A domain's registration: when it expires (as written) and its registrar.
+    std::string expiry;
+    std::string registrar;
     // The record as readable lines, Russian labels. A domain: the name and
     // its Unicode form, statuses, registrar, events, name servers, DNSSEC;
     // an IP network or AS numbers: the block, its name, type, country,

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/whois/registration_facts.h"
+#include "gateway/zones/zone_list.h"
+#include "gateway/zones/zone_table.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+// The first line is what was typed into the extension box, the rest a
+// registry's answer about a taken name. The zones are at most 50, each once;
+// the facts and the reason stay on the zone's one line, the reason within
+// its 60 characters.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace setezor::gateway;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t lineEnd = input.find('\n');
+    const std::string_view answer = lineEnd == std::string_view::npos ? std::string_view() : input.substr(lineEnd + 1);
+    try {
+        const std::vector<AskedZone> zones = zonesAsked(input.substr(0, lineEnd));
+        if (zones.empty() || zones.size() > maxZonesAtOnce)
+            std::abort();
+        for (std::size_t zone = 1; zone < zones.size(); ++zone)
+            if (zones[zone].ascii == zones[zone - 1].ascii)
+                std::abort();
+    } catch (const std::invalid_argument&) {
+    }
+    const RegistrationFacts facts = registrationFactsIn(answer);
+    const std::string table = zoneTable({{"x", Registration::Taken, facts.expiry, facts.registrar, {}},
+                                         {"y", Registration::Unknown, {}, {}, std::string(answer)}});
+    if (std::count(table.begin(), table.end(), '\n') != 3)
+        std::abort();
+    const std::string reason = shortReason(answer);
+    if (std::count_if(reason.begin(), reason.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })
+        > static_cast<std::ptrdiff_t>(maxReasonCharacters))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/whois/registration_facts.h"
+
+#include "text/ascii.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace setezor::gateway {
+
+namespace {
+
+constexpr std::array<std::string_view, 9> expiryKeys = {
+    "registry expiry date", "registrar registration expiration date", "expiration date", "expiry date", "domain expires",
+    "expires", "paid-till", "renewal date", "expiry",
+};
+constexpr std::array<std::string_view, 4> registrarKeys = {
+    "registrar", "sponsoring registrar", "registrar name", "registrar organization",
+};
+
+bool isKey(std::string_view key, const auto& keys)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+} // namespace
+
+std::string dateOf(std::string_view written)
+{
+    const bool timestamp = written.size() > 10 && written[4] == '-' && written[7] == '-' && written[10] == 'T'
+        && std::all_of(written.begin(), written.begin() + 4, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return std::string(timestamp ? written.substr(0, 10) : written);
+}
+
+RegistrationFacts registrationFactsIn(std::string_view answer)
+{
+    RegistrationFacts facts;
+    while (!answer.empty() && (facts.expiry.empty() || facts.registrar.empty())) {
+        const std::string_view line = answer.substr(0, answer.find('\n'));
+        answer.remove_prefix(std::min(answer.size(), line.size() + 1));
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string key = toAsciiLower(trimSpaces(line.substr(0, colon)));
+        std::string_view value = trimSpaces(line.substr(colon + 1));
+        if (!value.empty() && value.back() == '\r')
+            value = trimSpaces(value.substr(0, value.size() - 1));
+        if (value.empty())
+            continue;
+        if (facts.expiry.empty() && isKey(key, expiryKeys))
+            facts.expiry = dateOf(value);
+        else if (facts.registrar.empty() && isKey(key, registrarKeys))
+            facts.registrar = std::string(value);
+    }
+    return facts;
+}
+
+} // namespace setezor::gateway

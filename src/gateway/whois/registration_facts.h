@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace setezor::gateway {
+
+// What a registry's answer about a taken name gives of its registration,
+// each empty where it gives nothing.
+struct RegistrationFacts {
+    std::string expiry;    // the date the registration runs to, as written (a timestamp's date only)
+    std::string registrar; // the registrar's name
+};
+
+// From a whois answer: the first "key: value" line of each fact, keys as the
+// registries of the window's zones write them ("Registry Expiry Date",
+// "paid-till", "Registrar", "Sponsoring Registrar", …).
+RegistrationFacts registrationFactsIn(std::string_view answer);
+
+// A date as written, an RFC 3339 timestamp ("2027-04-29T20:13:41Z") cut to its date.
+std::string dateOf(std::string_view written);
+
+} // namespace setezor::gateway

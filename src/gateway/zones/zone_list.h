@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace setezor::gateway {
+
+// A zone of the extension box: as typed (Cyrillic stays Cyrillic) and in the
+// ASCII form registries are asked in.
+struct AskedZone {
+    std::string typed;
+    std::string ascii;
+};
+
+// The most zones one check asks about.
+constexpr std::size_t maxZonesAtOnce = 50;
+
+// The zones the extension box names: "*" for every zone of the window's
+// list, else zones separated by commas or spaces, in the order typed, each
+// once. Throws std::invalid_argument, with a Russian message, for a zone
+// that is no domain name and for more than maxZonesAtOnce zones.
+std::vector<AskedZone> zonesAsked(std::string_view typed);
+
+} // namespace setezor::gateway

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/gateway_fixture.h"
+#include "support/loopback_server.h"
+#include "support/scripted_gateway_test.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+// A name checked in several zones at once, through the real gateway, the
+// registries played by loopback servers with their real recorded answers.
+
+namespace setezor {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::blockOf;
+using testing::LoopbackServer;
+using testing::ServerConnection;
+using testing::statusOf;
+
+std::string recorded(const std::string& file)
+{
+    return testing::readFile(std::string(REGISTRY_ANSWERS_DIR) + "/" + file);
+}
+
+// A registry's server that answers each query from its own recording, as
+// one server answers for several zones.
+LoopbackServer::Script answersByQuery(std::map<std::string, std::string> answers)
+{
+    return [answers = std::move(answers)](ServerConnection& connection) {
+        const std::string query = connection.readLine();
+        const auto answer = answers.find(query);
+        connection.send(answer == answers.end() ? std::string() : answer->second);
+    };
+}
+
+class ZonesCheckTest : public testing::ScriptedGatewayTest {};
+
+TEST_F(ZonesCheckTest, ALinePerZoneFromEachRegistrysAnswer)
+{
+    LoopbackServer& tcinet = whois("whois.tcinet.ru", answersByQuery({{"google.ru\r\n", recorded("ru_free.txt")},
+                                                                       {"google.xn--p1ai\r\n", recorded("xn--p1ai_free.txt")}}));
+    LoopbackServer& verisign = whois("whois.verisign-grs.com",
+                                     answersByQuery({{"domain google.com\r\n", recorded("com_taken_google.com.txt")},
+                                                     {"domain google.net\r\n", recorded("net_taken_google.net.txt")}}));
+    whois("whois.nic.fr", answersByQuery({{"google.fr\r\n", recorded("fr_throttled_google.fr.txt")}}));
+    // whois.denic.de is not routed: nothing listens where it is asked.
+
+    const std::string answer = domainCheck("domain=google&ext=ru, com рф,fr net de");
+
+    EXPECT_EQ(statusOf(answer), 200);
+    const std::string block = blockOf(answer);
+    const std::string lines[] = {
+        "Свободны: 2 из 6 · заняты: 2 · не ясно: 2\n",
+        "google.ru  свободен\n",
+        "google.com  занят, до 14-sep-2020, регистратор MARKMONITOR INC.\n",
+        "google.рф  свободен\n",
+        "google.fr  не ясно: регистратура отказалась ответить, попробуйте позже\n",
+        "google.net  занят, регистратор MARKMONITOR INC.\n",
+        "google.de  не ясно: ",
+    };
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(block.compare(at, line.size(), line), 0) << "at " << at << " of\n" << block;
+        at = block.find('\n', at) + 1;
+    }
+    EXPECT_EQ(block.find("% Ответ"), std::string::npos) << "the registries' answers are not on this page";
+    // Zones that share a server are asked of it one after the other.
+    EXPECT_EQ(tcinet.requests().size(), 2U);
+    EXPECT_EQ(verisign.requests().size(), 2U);
+}
+
+// Every server holds its answer until all have been asked: a check that
+// asked them one by one, or only as many as the gateway has workers, would
+// leave all but the first unanswered.
+TEST(ZonesCheck, EveryRegistryIsAskedAtOnce)
+{
+    const std::map<std::string, std::string> servers = {
+        {"whois.cira.ca", "ca_free.txt"},  {"whois.nic.cx", "cx_free.txt"}, {"whois.educause.edu", "edu_free.txt"},
+        {"whois.nic.fr", "fr_free.txt"},   {"whois.nic.it", "it_free.txt"}, {"whois.iis.nu", "nu_free.txt"},
+        {"whois.dns.pl", "pl_free.txt"},   {"whois.iis.se", "se_free.txt"},
+    };
+    std::mutex mutex;
+    std::condition_variable allAsked;
+    std::size_t asked = 0;
+    testing::RunningGateway gateway({.connect = 20s, .whole = 10s, .maxAnswer = 1024 * 1024}, {.lookupsAtOnce = 2});
+    std::vector<std::unique_ptr<LoopbackServer>> registries;
+    for (const auto& [server, file] : servers) {
+        registries.push_back(std::make_unique<LoopbackServer>([&, answer = recorded(file)](ServerConnection& connection) {
+            connection.readLine();
+            std::unique_lock lock(mutex);
+            ++asked;
+            allAsked.notify_all();
+            if (allAsked.wait_for(lock, 8s, [&] { return asked == servers.size(); })) {
+                lock.unlock();
+                connection.send(answer);
+            }
+        }));
+        gateway.route(server, registries.back()->port());
+    }
+
+    const std::string answer = testing::exchangeWith(
+        gateway.port(), testing::formPost("/tools/whois/check.php", "domain=likexian-have-no-money-to-register&ext=ca cx edu fr it nu pl se"));
+
+    EXPECT_TRUE(blockOf(answer).starts_with("Свободны: 8 из 8 · заняты: 0 · не ясно: 0\n")) << blockOf(answer);
+}
+
+TEST_F(ZonesCheckTest, RefusedUnaskedWithoutANameOrWithTooManyZones)
+{
+    LoopbackServer& tcinet = whois("whois.tcinet.ru", testing::whoisAnswerWith("No entries found\n"));
+    std::string many;
+    for (int zone = 0; zone < 51; ++zone)
+        many += "z" + std::to_string(zone) + "ru,";
+    const struct {
+        std::string form;
+        const char* saying;
+    } cases[] = {
+        {"domain=&ext=ru, com", "Не указано доменное имя"},
+        {"domain=example&ext=" + many, "Зон названо 51, а за один раз проверяется не больше 50."},
+        {"domain=example&ext=ru, co..uk", "«co..uk» не доменное имя"},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = domainCheck(c.form);
+        EXPECT_EQ(statusOf(answer), 400) << c.form;
+        EXPECT_NE(blockOf(answer).find(c.saying), std::string::npos) << blockOf(answer);
+    }
+    EXPECT_TRUE(tcinet.requests().empty());
+}
+
+} // namespace
+} // namespace setezor
