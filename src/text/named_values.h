@@ -17,10 +17,9 @@ constexpr std::optional<std::string_view> valueOf(std::string_view line, std::st
     return trimSpaces(line.substr(name.size() + 1));
 }
 
-// Calls `visit` with each line of `text`, without its line end (LF or CR LF)
-// and without the spaces around it.
+// Calls `visit` with each line of `text`, without its line end (LF or CR LF).
 template <typename Visit>
-void forEachLine(std::string_view text, Visit visit)
+void forEachRawLine(std::string_view text, Visit visit)
 {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -28,8 +27,15 @@ void forEachLine(std::string_view text, Visit visit)
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        visit(trimSpaces(line));
+        visit(line);
     }
+}
+
+// The same lines without the spaces around them.
+template <typename Visit>
+void forEachLine(std::string_view text, Visit visit)
+{
+    forEachRawLine(text, [&](std::string_view line) { visit(trimSpaces(line)); });
 }
 
 } // namespace setezor

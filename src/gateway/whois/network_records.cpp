@@ -2,6 +2,7 @@
 #include "gateway/whois/network_records.h"
 
 #include "text/ascii.h"
+#include "text/named_values.h"
 
 #include <algorithm>
 #include <map>
@@ -31,19 +32,6 @@ std::optional<Attribute> attributeOf(std::string_view line)
     if (!named)
         return std::nullopt;
     return Attribute{name, trimSpaces(line.substr(colon + 1))};
-}
-
-template <typename Visit>
-void forEachRawLine(std::string_view text, Visit visit)
-{
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        visit(line);
-    }
 }
 
 // The two letters before any comment: "EU # Country is really world wide".

@@ -2,6 +2,7 @@
 #include "gateway/whois/registration_facts.h"
 
 #include "text/ascii.h"
+#include "text/named_values.h"
 
 #include <algorithm>
 #include <array>
@@ -36,23 +37,19 @@ std::string dateOf(std::string_view written)
 RegistrationFacts registrationFactsIn(std::string_view answer)
 {
     RegistrationFacts facts;
-    while (!answer.empty() && (facts.expiry.empty() || facts.registrar.empty())) {
-        const std::string_view line = answer.substr(0, answer.find('\n'));
-        answer.remove_prefix(std::min(answer.size(), line.size() + 1));
+    forEachLine(answer, [&](std::string_view line) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
-            continue;
+            return;
         const std::string key = toAsciiLower(trimSpaces(line.substr(0, colon)));
-        std::string_view value = trimSpaces(line.substr(colon + 1));
-        if (!value.empty() && value.back() == '\r')
-            value = trimSpaces(value.substr(0, value.size() - 1));
+        const std::string_view value = trimSpaces(line.substr(colon + 1));
         if (value.empty())
-            continue;
+            return;
         if (facts.expiry.empty() && isKey(key, expiryKeys))
             facts.expiry = dateOf(value);
         else if (facts.registrar.empty() && isKey(key, registrarKeys))
             facts.registrar = std::string(value);
-    }
+    });
     return facts;
 }
 
