@@ -72,6 +72,11 @@ MainWindow::MainWindow(DesktopSeams seams, QWidget* parent)
           .ownGateway = seams_.ownGateway,
           .startGateway = startOwnGateway,
           .answered = [this] { ui->pages->setCurrentIndex(1); },
+          .progress =
+              [this](const std::string& progress) {
+                  ui->pages->setCurrentIndex(1);
+                  ui->resultView->showProgress(QString::fromStdString(progress));
+              },
       })
 {
     useDesignedFont(*this);

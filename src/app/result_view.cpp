@@ -49,6 +49,11 @@ void ResultView::showResultFile(const QString& path)
     QTimer::singleShot(0, this, [this, path] { showFile(path); });
 }
 
+void ResultView::showProgress(const QString& progress)
+{
+    setPlainText(progress);
+}
+
 void ResultView::showFile(const QString& path)
 {
     const auto counting = std::make_shared<Counting>();

@@ -121,13 +121,13 @@ RegistryLookups::CheckedName RegistryLookups::checkedName(std::string_view typed
     };
 }
 
-LookupStep<Page> RegistryLookups::domainCheck(DomainCheckForm form)
+LookupStep<Page> RegistryLookups::domainCheck(DomainCheckForm form, ZonesProgress* progress)
 {
     const std::string typedName(trimSpaces(form.domain));
     const std::string name = asciiDomainName(typedName);
     std::vector<AskedZone> zones = zonesAsked(form.ext);
     if (zones.size() > 1)
-        co_return co_await zonesCheck(typedName, name, std::move(zones));
+        co_return co_await zonesCheck(typedName, name, std::move(zones), progress);
     const CheckedName checked = checkedName(typedName, name, zones.front());
     LookupBudget budget = startBudget();
     DomainAnswer answer = co_await domainAnswer(checked, budget);
@@ -211,19 +211,24 @@ LookupStep<RegistryLookups::DomainAnswer> RegistryLookups::whoisAnswer(CheckedNa
     co_return answer;
 }
 
-LookupStep<Page> RegistryLookups::zonesCheck(std::string typedName, std::string name, std::vector<AskedZone> zones)
+LookupStep<Page> RegistryLookups::zonesCheck(std::string typedName, std::string name, std::vector<AskedZone> zones,
+                                             ZonesProgress* progress)
 {
     const Clock::time_point deadline = Clock::now() + limits_.lookup;
+    ZonesAnswered answered{.of = zones.size(), .progress = progress};
+    if (progress)
+        progress->answered(0, zones.size());
     std::vector<LookupStep<ZoneVerdict>> checks;
     for (const AskedZone& zone : zones)
-        checks.push_back(zoneVerdict(checkedName(typedName, name, zone), deadline));
+        checks.push_back(zoneVerdict(checkedName(typedName, name, zone), deadline, answered));
     const std::vector<ZoneVerdict> verdicts = co_await AllSteps<ZoneVerdict>(std::move(checks));
     co_return Page{200, answerPage({}, {}, zoneTable(verdicts))};
 }
 
 // A zone's line says why it has no verdict: what goes wrong with one zone's
 // registry is that zone's answer, not the whole check's.
-LookupStep<ZoneVerdict> RegistryLookups::zoneVerdict(CheckedName checked, Clock::time_point deadline)
+LookupStep<ZoneVerdict> RegistryLookups::zoneVerdict(CheckedName checked, Clock::time_point deadline,
+                                                     ZonesAnswered& answered)
 {
     ZoneVerdict verdict;
     verdict.shown = checked.shown;
@@ -244,6 +249,9 @@ LookupStep<ZoneVerdict> RegistryLookups::zoneVerdict(CheckedName checked, Clock:
     } catch (const std::invalid_argument& refusal) {
         verdict.reason = refusal.what();
     }
+    const std::size_t done = ++answered.done;
+    if (answered.progress)
+        answered.progress->answered(done, answered.of);
     co_return verdict;
 }
 

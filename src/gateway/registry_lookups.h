@@ -13,7 +13,9 @@
 #include "gateway/whois/whois_client.h"
 #include "gateway/zones/zone_list.h"
 #include "gateway/zones/zone_table.h"
+#include "gateway/zones/zones_progress.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -53,7 +55,9 @@ public:
     // The form's whois server must be one of the table's; it is asked first
     // about an IPv4 address, IANA about the rest.
     LookupStep<Page> ipLookup(IpLookupForm form);
-    LookupStep<Page> domainCheck(DomainCheckForm form);
+    // A check of several zones tells `progress`, when given, of each zone
+    // that has its verdict.
+    LookupStep<Page> domainCheck(DomainCheckForm form, ZonesProgress* progress = nullptr);
 
 private:
     // One lookup's shares of time and answer room, and the note lines on
@@ -92,8 +96,14 @@ private:
     LookupStep<std::optional<AnswerSection>> registrarRecord(std::string url, LookupBudget& budget);
     LookupStep<DomainAnswer> whoisAnswer(CheckedName checked, LookupBudget& budget);
     // The name in each zone, all asked at once, as one line each.
-    LookupStep<Page> zonesCheck(std::string typedName, std::string name, std::vector<AskedZone> zones);
-    LookupStep<ZoneVerdict> zoneVerdict(CheckedName checked, Clock::time_point deadline);
+    struct ZonesAnswered {
+        std::atomic<std::size_t> done = 0;
+        std::size_t of = 0;
+        ZonesProgress* progress = nullptr;
+    };
+    LookupStep<Page> zonesCheck(std::string typedName, std::string name, std::vector<AskedZone> zones,
+                                ZonesProgress* progress);
+    LookupStep<ZoneVerdict> zoneVerdict(CheckedName checked, Clock::time_point deadline, ZonesAnswered& answered);
 
     // An address lookup's whois answers, and how the trail of referrals ended.
     struct WhoisTrail {

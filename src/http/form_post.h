@@ -3,7 +3,9 @@
 
 #include "http/byte_buffer.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace setezor {
 
@@ -26,6 +28,9 @@ enum class Redirects { Follow, Refuse };
 // pipe, or a file of another user's or open to all.
 inline constexpr const char* headerFileName = "Head.txt";
 
+// Told, as the answer arrives, of its body so far.
+using BodyProgress = std::function<void(std::string_view bodySoFar)>;
+
 // Posts a form held in a request file and returns the last answer; the
 // window's poster (http/exchange/, over Qt Network) is the one the program has.
 class FormPost {
@@ -34,7 +39,7 @@ public:
     // Returns once the exchange is over; throws std::runtime_error when it
     // cannot be completed.
     virtual FormAnswer post(const std::string& formAddress, const std::string& requestFile,
-                            Redirects redirects = Redirects::Follow) = 0;
+                            Redirects redirects = Redirects::Follow, const BodyProgress& progress = {}) = 0;
 };
 
 } // namespace setezor

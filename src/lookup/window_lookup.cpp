@@ -3,6 +3,7 @@
 
 #include "build_settings.h"
 #include "forms/lookup_forms.h"
+#include "lookup/progress_lines.h"
 #include "result/pre_block.h"
 
 #include <stdexcept>
@@ -99,13 +100,18 @@ void WindowLookup::refuseWhileRunning() const
 // gateway gives. Any other service's answers and failures stand as they come.
 FormAnswer WindowLookup::serviceAnswer(const std::string& formAddress)
 {
+    ProgressLines progressLines;
+    const auto showProgress = [&](std::string_view bodySoFar) {
+        if (const auto progress = progressLines.newest(bodySoFar); progress && seams_.progress)
+            seams_.progress(*progress);
+    };
     if (!seams_.ownGateway.serves(formAddress))
-        return seams_.poster->post(formAddress, requestFile(), Redirects::Follow);
+        return seams_.poster->post(formAddress, requestFile(), Redirects::Follow, showProgress);
     if (!ownGatewayListens(seams_.ownGateway)) {
         const ScopedValue starting(running_, Running::GatewayStart);
         seams_.startGateway(seams_.ownGateway);
     }
-    FormAnswer answer = seams_.poster->post(formAddress, requestFile(), Redirects::Refuse);
+    FormAnswer answer = seams_.poster->post(formAddress, requestFile(), Redirects::Refuse, showProgress);
     requireGatewayAnswer(seams_.ownGateway, answer);
     return answer;
 }

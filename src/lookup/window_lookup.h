@@ -46,6 +46,9 @@ struct LookupSeams {
     std::function<void(const OwnGateway&)> startGateway;
     // The answer is in: the window brings its result page to the front.
     std::function<void()> answered;
+    // A check of several zones under way: how many have answered
+    // («Ответили 12 из 33 зон…»), each time that grows.
+    std::function<void(const std::string&)> progress;
 };
 
 // What a lookup leaves the window to show.

@@ -4,9 +4,13 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 // The real window against the real gateway against scripted whois servers:
 // what a user gets once the program is installed.
@@ -77,6 +81,39 @@ TEST_F(GatewayLookupTest, ANameInSeveralZonesGivesALineForEach)
               "Свободны: 2 из 2 · заняты: 0 · не ясно: 0\n"
               "пример.ru  свободен\n"
               "пример.рф  свободен");
+}
+
+// While the zones answer, the result page says how many have; the window
+// goes on handling its events, and the table replaces the count.
+TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsHowManyHaveAnswered)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    LoopbackServer tcinet(whoisAnswerWith("No entries found for the selected source(s).\n"));
+    LoopbackServer denic([released](ServerConnection& connection) {
+        connection.readLine();
+        released.wait();
+        connection.send("Domain: example.de\nStatus: free\n");
+    });
+    gateway.route("whois.tcinet.ru", tcinet.port());
+    gateway.route("whois.denic.de", denic.port());
+    makeForm(gateway.url());
+    child<QLineEdit>("nameEdit")->setText("example");
+    child<QComboBox>("extensionBox")->setEditText("ru de");
+    auto* resultView = child<QTextBrowser>("resultView");
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resultView->toPlainText() == "Ответили 1 из 2 зон…"; }, 20'000))
+            << resultView->toPlainText().toStdString();
+        release.set_value();
+    });
+
+    click("checkDomainButton");
+    waitForResultShown();
+
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
+    EXPECT_EQ(resultView->toPlainText().toStdString(), "Свободны: 2 из 2 · заняты: 0 · не ясно: 0\n"
+                                                       "example.ru  свободен\n"
+                                                       "example.de  свободен");
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <future>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <map>
 #include <mutex>
 
@@ -107,6 +111,55 @@ TEST(ZonesCheck, EveryRegistryIsAskedAtOnce)
         gateway.port(), testing::formPost("/tools/whois/check.php", "domain=likexian-have-no-money-to-register&ext=ca cx edu fr it nu pl se"));
 
     EXPECT_TRUE(blockOf(answer).starts_with("Свободны: 8 из 8 · заняты: 0 · не ясно: 0\n")) << blockOf(answer);
+}
+
+// What has arrived of the answer once `wanted` is in it, or after 20 s.
+std::string readUntil(int fd, std::string& arrived, const std::string& wanted)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    char buffer[4096];
+    while (arrived.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+        pollfd readable{fd, POLLIN, 0};
+        if (poll(&readable, 1, 100) != 1)
+            continue;
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        arrived.append(buffer, static_cast<std::size_t>(n));
+    }
+    return arrived;
+}
+
+// The answer grows as zones answer: a progress line for each, before the
+// page; a zone whose registry keeps silent holds only its own line back.
+TEST_F(ZonesCheckTest, ProgressComesBeforeThePage)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    whois("whois.tcinet.ru", testing::whoisAnswerWith(recorded("ru_free.txt")));
+    whois("whois.denic.de", [released, answer = recorded("de_taken_google.de.txt")](ServerConnection& connection) {
+        connection.readLine();
+        released.wait();
+        connection.send(answer);
+    });
+    const int fd = testing::connectTo(gateway.port());
+    ASSERT_NE(fd, -1);
+    const std::string request = testing::formPost("/tools/whois/check.php", "domain=google&ext=ru de");
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+
+    std::string arrived;
+    readUntil(fd, arrived, "<!-- Ответили 1 из 2 зон… -->\n");
+    EXPECT_TRUE(arrived.starts_with("HTTP/1.0 200") || arrived.starts_with("HTTP/1.1 200")) << arrived;
+    const std::size_t body = arrived.find("\r\n\r\n") + 4;
+    EXPECT_EQ(arrived.substr(body), "<!-- Ответили 0 из 2 зон… -->\n<!-- Ответили 1 из 2 зон… -->\n");
+    release.set_value();
+    readUntil(fd, arrived, "</html>\n");
+    close(fd);
+    EXPECT_EQ(blockOf(arrived), "Свободны: 1 из 2 · заняты: 1 · не ясно: 0\n"
+                                "google.ru  свободен\n"
+                                "google.de  занят\n");
+    EXPECT_TRUE(arrived.substr(body).starts_with("<!-- Ответили 0 из 2 зон… -->\n<!-- Ответили 1 из 2 зон… -->\n"
+                                                 "<!-- Ответили 2 из 2 зон… -->\n<!DOCTYPE html>"));
 }
 
 TEST_F(ZonesCheckTest, RefusedUnaskedWithoutANameOrWithTooManyZones)

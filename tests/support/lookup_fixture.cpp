@@ -32,6 +32,7 @@ WindowLookup& LookupFixture::makeLookup(const std::string& service)
         .ownGateway = ownGateway,
         .startGateway = [this](const OwnGateway& gateway) { gatewaysStarted.push_back(gateway.address()); },
         .answered = [this] { ++answered; },
+        .progress = [this](const std::string& shown) { progress.push_back(shown); },
     });
     return *lookup;
 }

@@ -43,6 +43,7 @@ protected:
     ExchangeLimits posterLimits = lenientLimits();
     std::vector<std::string> gatewaysStarted; // their addresses
     int answered = 0; // times the result page was brought to the front
+    std::vector<std::string> progress; // as the window would show it
     LookupServices services;
     std::unique_ptr<WindowLookup> lookup;
 };

@@ -3,6 +3,7 @@
 
 #include "gateway/page/answer_page.h"
 #include "gateway/process_limits.h"
+#include "gateway/serving/growing_page.h"
 #include "gateway/serving/request_rules.h"
 #include "system/socket_address.h"
 
@@ -59,6 +60,36 @@ MHD_Result queuePage(MHD_Connection* connection, int status, HtmlPage page, std:
     return queued;
 }
 
+ssize_t readGrowingPage(void* page, std::uint64_t, char* buffer, std::size_t room)
+{
+    return (*static_cast<std::shared_ptr<GrowingPage>*>(page))->read(buffer, room);
+}
+
+void freeGrowingPage(void* page)
+{
+    auto* held = static_cast<std::shared_ptr<GrowingPage>*>(page);
+    (*held)->connectionEnded();
+    delete held;
+}
+
+// Queues the answer of a several-zones check as it grows: its length is
+// not known, and the connection's close ends it.
+MHD_Result queueGrowingPage(MHD_Connection* connection, std::shared_ptr<GrowingPage> page, std::chrono::seconds sendStall)
+{
+    MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned>(sendStall.count()));
+    auto* held = new std::shared_ptr<GrowingPage>(std::move(page));
+    MHD_Response* response = MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, writeChunk, readGrowingPage, held, freeGrowingPage);
+    if (!response) {
+        delete held;
+        return MHD_NO;
+    }
+    MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
+    MHD_add_response_header(response, "Connection", "close");
+    const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_OK, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
 MHD_Result collectHeader(void* head, MHD_ValueKind, const char* key, const char* value)
 {
     static_cast<RequestHead*>(head)->headers.emplace_back(key, value ? value : "");
@@ -74,6 +105,8 @@ struct HttpSide::Exchange {
     bool tooLarge = false;
     bool submitted = false;
     Page page;
+    // A domain check's answer while it runs, for a check of several zones.
+    std::shared_ptr<GrowingPage> growing;
 };
 
 HttpSide::HttpSide(RegistryLookups& lookups, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits)
@@ -140,6 +173,8 @@ int HttpSide::answer(MHD_Connection* connection, const char* url, const char* me
         *uploadSize = 0;
         return MHD_YES;
     }
+    if (exchange.growing && exchange.growing->started())
+        return queueGrowingPage(connection, exchange.growing, limits_.sendStall);
     if (exchange.submitted)
         return queuePage(connection, exchange.page.status, std::move(exchange.page.html), limits_.sendStall);
     markRead(connection);
@@ -174,25 +209,37 @@ void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
         return;
     }
     MHD_suspend_connection(connection);
+    if (exchange.form == LookupForm::DomainCheck)
+        exchange.growing = std::make_shared<GrowingPage>(connection);
     ++lookupsUnderWay_;
     answerForm(connection, exchange).startOn(workers_);
 }
 
+// Once a growing page has started, the connection is its: the exchange may
+// be gone by the time the lookup ends, and only the page is told.
 LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
 {
+    const std::shared_ptr<GrowingPage> growing = exchange.growing;
+    Page page;
     try {
         if (exchange.form == LookupForm::IpLookup)
-            exchange.page = co_await lookups_.ipLookup(ipLookupFormOf(exchange.body));
+            page = co_await lookups_.ipLookup(ipLookupFormOf(exchange.body));
         else
-            exchange.page = co_await lookups_.domainCheck(domainCheckFormOf(exchange.body));
+            page = co_await lookups_.domainCheck(domainCheckFormOf(exchange.body), growing.get());
     } catch (const std::invalid_argument& error) {
-        exchange.page = {400, messagePage(error.what())};
+        page = {400, messagePage(error.what())};
     } catch (const RegistryFailure& failure) {
-        exchange.page = {502, messagePage(failure.what())};
+        page = {502, messagePage(failure.what())};
     } catch (const std::exception& error) {
-        exchange.page = {500, messagePage(std::string("Сбой шлюза: ") + error.what())};
+        page = {500, messagePage(std::string("Сбой шлюза: ") + error.what())};
     }
-    MHD_resume_connection(connection);
+    // Progress comes only while the lookup runs: what has not started by now never will.
+    if (growing && growing->started()) {
+        growing->finish(std::move(page.html));
+    } else {
+        exchange.page = std::move(page);
+        MHD_resume_connection(connection);
+    }
     --lookupsUnderWay_;
 }
 

@@ -30,7 +30,8 @@ std::string readRequestFile(const std::string& file)
 
 } // namespace
 
-FormAnswer FormPoster::post(const std::string& formAddress, const std::string& requestFile, Redirects redirects)
+FormAnswer FormPoster::post(const std::string& formAddress, const std::string& requestFile, Redirects redirects,
+                            const BodyProgress& progress)
 {
     const std::string content = readRequestFile(requestFile);
     bool headerFileWritten = false;
@@ -46,6 +47,7 @@ FormAnswer FormPoster::post(const std::string& formAddress, const std::string& r
         round.whole = std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
                                                                  deadline - std::chrono::steady_clock::now()));
         HttpExchange exchange(round, extraAuthorities, writeHeaderFile);
+        exchange.watchBody(progress);
         ResponseParser& answer =
             exchange.run(to, buildRequestHead(to, content.size(), cookies_.cookieFor(to)) + content);
         cookies_.remember(answer.status(), to, answer.setCookie());

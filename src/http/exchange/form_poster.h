@@ -23,7 +23,7 @@ public:
     // Returns once the exchange is over; throws std::runtime_error when it
     // cannot be completed.
     FormAnswer post(const std::string& formAddress, const std::string& requestFile,
-                    Redirects redirects = Redirects::Follow) override;
+                    Redirects redirects = Redirects::Follow, const BodyProgress& progress = {}) override;
 
 private:
     CookieJar cookies_;

@@ -239,6 +239,8 @@ void HttpExchange::received(std::size_t bytes)
     idleTimer_.start(limits_.idle);
     answer_.feed(std::string_view(receiveBuffer_.data(), bytes));
     deliverHeaderOnce();
+    if (bodyWatcher_ && headerDelivered_)
+        bodyWatcher_(answer_.body().view());
 }
 
 void HttpExchange::endOfAnswer()

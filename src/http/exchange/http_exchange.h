@@ -47,6 +47,8 @@ public:
     // connection; throws std::runtime_error with the error box's text
     // (ConnectionRefused when nothing listens there).
     ResponseParser& run(const FormAddress& to, std::string request);
+    // Told of the body so far each time more of it has arrived.
+    void watchBody(std::function<void(std::string_view)> watcher) { bodyWatcher_ = std::move(watcher); }
 
 private:
     void resolve(const std::string& host, std::uint16_t port);
@@ -67,6 +69,7 @@ private:
     ExchangeLimits limits_;
     QList<QSslCertificate> extraAuthorities_;
     HeaderSink headerSink_;
+    std::function<void(std::string_view)> bodyWatcher_;
     std::string host_;
     bool secure_ = false;
     QEventLoop loop_;
