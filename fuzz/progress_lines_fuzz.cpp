@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lookup/progress_lines.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// An answer's body read as it arrives, in pieces of every size the first
+// byte names, shows last what reading it whole shows, and only the
+// gateway's own words.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::size_t piece = data[0] % 16 + 1;
+    const std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    setezor::ProgressLines whole;
+    const std::optional<std::string> wholeNewest = whole.newest(body);
+    setezor::ProgressLines pieces;
+    std::optional<std::string> lastShown;
+    for (std::size_t arrived = 0; arrived < body.size();) {
+        arrived = std::min(body.size(), arrived + piece);
+        if (auto shown = pieces.newest(body.substr(0, arrived))) {
+            if (!shown->starts_with("Ответили ") || !shown->ends_with(" зон…") || shown->size() > 60)
+                std::abort();
+            lastShown = std::move(shown);
+        }
+    }
+    if (lastShown != wholeNewest)
+        std::abort();
+    return 0;
+}
