@@ -106,6 +106,8 @@ TEST_F(HttpSideTest, MalformedRequestsAreRefused)
     const struct {
         std::string request;
         int status;
+        // Where libmicrohttpd refuses it itself (1.0 and later), with its own page.
+        int libraryStatus = 0;
     } cases[] = {
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net"), 400},
         {formPost("/nic/whois/whois.cgi", "Whois=192.0.2.1"), 400},
@@ -122,13 +124,15 @@ TEST_F(HttpSideTest, MalformedRequestsAreRefused)
         // A body in a coding the gateway cannot read is refused at once, not waited for.
         {"POST /nic/whois/whois.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
          "Transfer-Encoding: gzip\r\n\r\nHost=whois.ripe.net&Whois=1",
-         501},
+         501, 400},
         // Refused by the HTTP library before the gateway sees them, with its own page.
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", hugeHeader), 431},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1", manyHeaderLines), 431},
     };
     for (const auto& c : cases) {
         const std::string answer = testing::exchangeWith(gateway.port(), c.request);
+        if (c.libraryStatus != 0 && statusOf(answer) == c.libraryStatus)
+            continue;
         EXPECT_EQ(statusOf(answer), c.status) << c.request.substr(0, 200);
         if (c.status != 431) {
             EXPECT_NE(answer.find("<pre>"), std::string::npos) << c.request.substr(0, 200);
@@ -141,6 +145,8 @@ TEST_F(HttpSideTest, OtherMethodsAndPathsGet405And404)
     const struct {
         std::string request;
         int status;
+        // Where libmicrohttpd refuses it itself (1.0 and later), with its own page.
+        int libraryStatus = 0;
     } cases[] = {
         {"GET /nic/whois/whois.cgi HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n", 405},
         {"DELETE /tools/whois/check.php HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n", 405},
