@@ -157,6 +157,22 @@ def main(folder):
     rows.append(("peak memory, 256 MiB answer", f"{big['peak_rss_mb']:.0f} MiB", "body 256 MiB", f"{peak:.2f}x",
                  "<= 2.5x", "yes" if peak <= 2.5 else "no"))
 
+    zones_file = Path(folder) / "zones_check.result"
+    if zones_file.exists():
+        z = json.loads(zones_file.read_text())
+        whole, slowest, pacing = z["whole_check_s"] * 1e3, z["slowest_alone_s"] * 1e3, z["pacing_s"] * 1e3
+        # The goal is 1.2x the slowest zone, plus the turns a shared server's zones wait.
+        limit = 1.2 * slowest + pacing
+        rows.append((f"a name in all {z['zones']} zones through the gateway (netns, slowest registry 2 s)", shown(whole),
+                     f"slowest zone alone {shown(slowest)} + pacing {shown(pacing)}", f"{whole / (slowest + pacing):.2f}x",
+                     f"<= 1.2x + pacing ({shown(limit)})", "yes" if whole <= limit else "no"))
+        ratio_row(f"a name in all {z['zones']} zones through the gateway", whole, z["whois_loop_s"] * 1e3,
+                  "a loop of Debian's whois", 0.15)
+        rows.append(("gateway peak memory, a name in every zone", f"{z['peak_rss_mib']:.1f} MiB", "", "", "<= 64 MiB",
+                     "yes" if z["peak_rss_mib"] <= 64 else "no"))
+        rows.append(("gateway memory after it", f"{z['after_rss_mib']:.1f} MiB", "", "", "<= 16 MiB",
+                     "yes" if z["after_rss_mib"] <= 16 else "no"))
+
     header = ("figure", "ours", "peer", "ratio", "goal", "met")
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
