@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/rdap_fixture.h"
+#include "support/recorded_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ namespace setezor {
 namespace {
 
 using testing::LoopbackServer;
+using testing::addressAnswer;
 using testing::RdapTest;
 using testing::ServerConnection;
 using testing::answering;
@@ -21,11 +23,6 @@ using testing::blockOf;
 using testing::contains;
 using testing::requestLineOf;
 using testing::statusOf;
-
-std::string addressAnswer(const std::string& file)
-{
-    return testing::readFile(std::string(ADDRESS_ANSWERS_DIR) + "/" + file);
-}
 
 class AddressLookupRdapTest : public RdapTest {
 protected:

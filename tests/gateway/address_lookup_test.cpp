@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/loopback_server.h"
+#include "support/recorded_answers.h"
 #include "support/scripted_gateway_test.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,10 @@ namespace setezor {
 namespace {
 
 using testing::LoopbackServer;
+using testing::addressAnswer;
 using testing::blockOf;
 using testing::statusOf;
 using testing::whoisAnswerWith;
-
-std::string addressAnswer(const std::string& file)
-{
-    return testing::readFile(std::string(ADDRESS_ANSWERS_DIR) + "/" + file);
-}
 
 class AddressLookupTest : public testing::ScriptedGatewayTest {};
 

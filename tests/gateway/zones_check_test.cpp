@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
+#include "support/recorded_answers.h"
 #include "support/scripted_gateway_test.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <future>
+#include <map>
+#include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <map>
-#include <mutex>
 
 // A name checked in several zones at once, through the real gateway, the
 // registries played by loopback servers with their real recorded answers.
@@ -24,12 +24,8 @@ using namespace std::chrono_literals;
 using testing::blockOf;
 using testing::LoopbackServer;
 using testing::ServerConnection;
+using testing::registryAnswer;
 using testing::statusOf;
-
-std::string recorded(const std::string& file)
-{
-    return testing::readFile(std::string(REGISTRY_ANSWERS_DIR) + "/" + file);
-}
 
 // A registry's server that answers each query from its own recording, as
 // one server answers for several zones.
@@ -46,12 +42,12 @@ class ZonesCheckTest : public testing::ScriptedGatewayTest {};
 
 TEST_F(ZonesCheckTest, ALinePerZoneFromEachRegistrysAnswer)
 {
-    LoopbackServer& tcinet = whois("whois.tcinet.ru", answersByQuery({{"google.ru\r\n", recorded("ru_free.txt")},
-                                                                       {"google.xn--p1ai\r\n", recorded("xn--p1ai_free.txt")}}));
+    LoopbackServer& tcinet = whois("whois.tcinet.ru", answersByQuery({{"google.ru\r\n", registryAnswer("ru_free.txt")},
+                                                                       {"google.xn--p1ai\r\n", registryAnswer("xn--p1ai_free.txt")}}));
     LoopbackServer& verisign = whois("whois.verisign-grs.com",
-                                     answersByQuery({{"domain google.com\r\n", recorded("com_taken_google.com.txt")},
-                                                     {"domain google.net\r\n", recorded("net_taken_google.net.txt")}}));
-    whois("whois.nic.fr", answersByQuery({{"google.fr\r\n", recorded("fr_throttled_google.fr.txt")}}));
+                                     answersByQuery({{"domain google.com\r\n", registryAnswer("com_taken_google.com.txt")},
+                                                     {"domain google.net\r\n", registryAnswer("net_taken_google.net.txt")}}));
+    whois("whois.nic.fr", answersByQuery({{"google.fr\r\n", registryAnswer("fr_throttled_google.fr.txt")}}));
     // whois.denic.de is not routed: nothing listens where it is asked.
 
     const std::string answer = domainCheck("domain=google&ext=ru, com рф,fr net de");
@@ -94,7 +90,7 @@ TEST(ZonesCheck, EveryRegistryIsAskedAtOnce)
     testing::RunningGateway gateway({.connect = 20s, .whole = 10s, .maxAnswer = 1024 * 1024}, {.lookupsAtOnce = 2});
     std::vector<std::unique_ptr<LoopbackServer>> registries;
     for (const auto& [server, file] : servers) {
-        registries.push_back(std::make_unique<LoopbackServer>([&, answer = recorded(file)](ServerConnection& connection) {
+        registries.push_back(std::make_unique<LoopbackServer>([&, answer = registryAnswer(file)](ServerConnection& connection) {
             connection.readLine();
             std::unique_lock lock(mutex);
             ++asked;
@@ -136,8 +132,8 @@ TEST_F(ZonesCheckTest, ProgressComesBeforeThePage)
 {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    whois("whois.tcinet.ru", testing::whoisAnswerWith(recorded("ru_free.txt")));
-    whois("whois.denic.de", [released, answer = recorded("de_taken_google.de.txt")](ServerConnection& connection) {
+    whois("whois.tcinet.ru", testing::whoisAnswerWith(registryAnswer("ru_free.txt")));
+    whois("whois.denic.de", [released, answer = registryAnswer("de_taken_google.de.txt")](ServerConnection& connection) {
         connection.readLine();
         released.wait();
         connection.send(answer);

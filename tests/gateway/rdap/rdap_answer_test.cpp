@@ -2,6 +2,7 @@
 #include "gateway/numbers/holder_summary.h"
 #include "gateway/rdap/rdap_answer.h"
 #include "gateway/rdap/rdap_reader.h"
+#include "support/recorded_answers.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace setezor::gateway {
 namespace {
+
+using testing::addressAnswer;
 
 // Real answers (tests/gateway/rdap_answers, sources in SOURCES.md).
 std::string rdapAnswer(const std::string& file)
@@ -164,11 +167,6 @@ TEST(RdapAnswer, LinesAreNeverLongerThanTwiceTheRecord)
     const std::string text = readRdapAnswer(200, nested, true).text;
     EXPECT_EQ(text.find(longRole), text.rfind(longRole));
     EXPECT_NE(text.find("  " + longRole + ":\n    Технический контакт: x\n"), std::string::npos);
-}
-
-std::string addressAnswer(const std::string& file)
-{
-    return testing::readFile(std::string(ADDRESS_ANSWERS_DIR) + "/" + file);
 }
 
 // The summary of real RDAP records of addresses and AS numbers

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/numbers/holder_summary.h"
 #include "gateway/whois/network_records.h"
-#include "support/temp_dir.h"
+#include "support/recorded_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,7 @@
 namespace setezor::gateway {
 namespace {
 
-std::string addressAnswer(const std::string& file)
-{
-    return testing::readFile(std::string(ADDRESS_ANSWERS_DIR) + "/" + file);
-}
+using testing::addressAnswer;
 
 // The summary of `files`, the answers of one lookup's trail in order.
 std::string summaryOf(const std::string& typed, const std::vector<std::string>& files)

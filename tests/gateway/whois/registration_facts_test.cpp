@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/whois/registration_facts.h"
 
-#include "support/temp_dir.h"
+#include "support/recorded_answers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(RegistrationFacts, AsRegistriesWriteThem)
         {"uk_taken_google.co.uk.txt", "", ""},
     };
     for (const auto& c : cases) {
-        const RegistrationFacts facts = registrationFactsIn(testing::readFile(std::string(REGISTRY_ANSWERS_DIR) + "/" + c.file));
+        const RegistrationFacts facts = registrationFactsIn(testing::registryAnswer(c.file));
         EXPECT_EQ(facts.expiry, c.expiry) << c.file;
         EXPECT_EQ(facts.registrar, c.registrar) << c.file;
     }
