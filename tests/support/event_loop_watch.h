@@ -34,10 +34,18 @@ private:
     std::chrono::milliseconds longestGap_{0};
 };
 
+// The process's open files and sockets. Left out are the eventfds with which
+// Qt wakes a thread's event loop: its raster painter hands work to Qt's global
+// thread pool, which starts threads as the window paints, up to one per
+// processor, and keeps each for 30 s.
 inline int openFileDescriptors()
 {
-    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                          std::filesystem::directory_iterator()));
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code closedSinceListed;
+        count += std::filesystem::read_symlink(entry.path(), closedSinceListed) != "anon_inode:[eventfd]";
+    }
+    return count;
 }
 
 } // namespace setezor::testing
