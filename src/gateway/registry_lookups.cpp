@@ -166,7 +166,8 @@ LookupStep<RegistryLookups::DomainAnswer> RegistryLookups::rdapAnswer(std::strin
     std::string().swap(reply.body); // read: the registrar's record never stands beside it
     if (!reading.reason.empty())
         budget.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
-    DomainAnswer answer{reading.registration, std::move(reading.facts), {rdapSection(reply.url, std::move(reading.text))}};
+    DomainAnswer answer{reading.registration, std::move(reading.facts), {rdapSection(reply.url, std::move(reading.text))},
+                        reading.reason};
     if (reading.relatedLink)
         if (auto record = co_await registrarRecord(*reading.relatedLink, budget))
             answer.sections.push_back(std::move(*record));
@@ -202,10 +203,11 @@ LookupStep<RegistryLookups::DomainAnswer> RegistryLookups::whoisAnswer(CheckedNa
     auto text = co_await ask(serverName, checked.domain, budget);
     if (!text)
         co_return DomainAnswer{};
-    DomainAnswer answer{registrationIn(server, *text), registrationFactsIn(*text), {}};
+    DomainAnswer answer{registrationIn(server, *text), registrationFactsIn(*text), {}, {}};
     if (const auto other = otherDomainNamedIn(*text, checked.domain); other && answer.registration != Registration::Refused) {
         budget.note += "% Регистратура ответила о домене " + *other + ", а не о " + checked.domain + ".\n";
         answer.registration = Registration::Unknown;
+        answer.noVerdictBecause = "регистратура ответила о домене " + *other;
     }
     answer.sections.push_back(whoisSection(serverName, std::move(*text)));
     co_return answer;
@@ -243,7 +245,8 @@ LookupStep<ZoneVerdict> RegistryLookups::zoneVerdict(CheckedName checked, Clock:
         else if (answer.registration == Registration::Refused)
             verdict.reason = "регистратура отказалась ответить, попробуйте позже";
         else if (answer.registration == Registration::Unknown)
-            verdict.reason = "из ответа регистратуры не видно, свободен ли домен";
+            verdict.reason = answer.noVerdictBecause.empty() ? "из ответа регистратуры не видно, свободен ли домен"
+                                                             : answer.noVerdictBecause;
     } catch (const RegistryFailure& failure) {
         verdict.reason = failure.what();
     } catch (const std::invalid_argument& refusal) {

@@ -90,6 +90,7 @@ private:
         Registration registration = Registration::Unknown;
         RegistrationFacts facts;
         std::vector<AnswerSection> sections;
+        std::string noVerdictBecause; // where the answer itself says why it gives none
     };
     LookupStep<DomainAnswer> domainAnswer(CheckedName checked, LookupBudget& budget);
     LookupStep<DomainAnswer> rdapAnswer(std::string url, CheckedName checked, LookupBudget& budget);

@@ -42,26 +42,29 @@ class ZonesCheckTest : public testing::ScriptedGatewayTest {};
 
 TEST_F(ZonesCheckTest, ALinePerZoneFromEachRegistrysAnswer)
 {
+    // .su's answer is google.ru's record, as a registry's or a relay's mix-up would send it.
     LoopbackServer& tcinet = whois("whois.tcinet.ru", answersByQuery({{"google.ru\r\n", registryAnswer("ru_free.txt")},
-                                                                       {"google.xn--p1ai\r\n", registryAnswer("xn--p1ai_free.txt")}}));
+                                                                       {"google.xn--p1ai\r\n", registryAnswer("xn--p1ai_free.txt")},
+                                                                       {"google.su\r\n", registryAnswer("ru_taken_google.ru.txt")}}));
     LoopbackServer& verisign = whois("whois.verisign-grs.com",
                                      answersByQuery({{"domain google.com\r\n", registryAnswer("com_taken_google.com.txt")},
                                                      {"domain google.net\r\n", registryAnswer("net_taken_google.net.txt")}}));
     whois("whois.nic.fr", answersByQuery({{"google.fr\r\n", registryAnswer("fr_throttled_google.fr.txt")}}));
     // whois.denic.de is not routed: nothing listens where it is asked.
 
-    const std::string answer = domainCheck("domain=google&ext=ru, com рф,fr net de");
+    const std::string answer = domainCheck("domain=google&ext=ru, com рф,fr net de su");
 
     EXPECT_EQ(statusOf(answer), 200);
     const std::string block = blockOf(answer);
     const std::string lines[] = {
-        "Свободны: 2 из 6 · заняты: 2 · не ясно: 2\n",
+        "Свободны: 2 из 7 · заняты: 2 · не ясно: 3\n",
         "google.ru  свободен\n",
         "google.com  занят, до 14-sep-2020, регистратор MARKMONITOR INC.\n",
         "google.рф  свободен\n",
         "google.fr  не ясно: регистратура отказалась ответить, попробуйте позже\n",
         "google.net  занят, регистратор MARKMONITOR INC.\n",
         "google.de  не ясно: ",
+        "google.su  не ясно: регистратура ответила о домене google.ru\n",
     };
     std::size_t at = 0;
     for (const std::string& line : lines) {
@@ -70,7 +73,7 @@ TEST_F(ZonesCheckTest, ALinePerZoneFromEachRegistrysAnswer)
     }
     EXPECT_EQ(block.find("% Ответ"), std::string::npos) << "the registries' answers are not on this page";
     // Zones that share a server are asked of it one after the other.
-    EXPECT_EQ(tcinet.requests().size(), 2U);
+    EXPECT_EQ(tcinet.requests().size(), 3U);
     EXPECT_EQ(verisign.requests().size(), 2U);
 }
 
