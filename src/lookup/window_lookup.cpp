@@ -6,6 +6,7 @@
 #include "lookup/progress_lines.h"
 #include "result/pre_block.h"
 
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -29,6 +30,38 @@ public:
 private:
     Value& held_;
     Value before_;
+};
+
+// The count of answered zones a check of several zones sends ahead of its
+// page, shown as it grows, and taken back when the lookup fails: the result
+// page must not go on saying that a check runs.
+class ShownProgress {
+public:
+    explicit ShownProgress(const std::function<void(const std::string&)>& show)
+        : show_(show)
+    {
+    }
+    ~ShownProgress()
+    {
+        if (shown_ && std::uncaught_exceptions() > unwinding_)
+            show_("");
+    }
+    ShownProgress(const ShownProgress&) = delete;
+    ShownProgress& operator=(const ShownProgress&) = delete;
+
+    void bodySoFar(std::string_view body)
+    {
+        if (const auto progress = lines_.newest(body); progress && show_) {
+            shown_ = true;
+            show_(*progress);
+        }
+    }
+
+private:
+    const std::function<void(const std::string&)>& show_;
+    ProgressLines lines_;
+    bool shown_ = false;
+    const int unwinding_ = std::uncaught_exceptions();
 };
 
 } // namespace
@@ -73,7 +106,8 @@ LookupOutcome WindowLookup::run(const FormRequest& request)
         return {.connected = false, .resultFile = {}};
     scratch_.prepare();
     writeRequestFile(requestFile(), request.formBody);
-    const FormAnswer answer = serviceAnswer(request.formAddress);
+    ShownProgress progress(seams_.progress);
+    const FormAnswer answer = serviceAnswer(request.formAddress, [&](std::string_view body) { progress.bodySoFar(body); });
     seams_.answered();
     std::error_code ignored; // deletions are best-effort: a missing file is no error
     if (request.deletesRequestFile)
@@ -98,20 +132,15 @@ void WindowLookup::refuseWhileRunning() const
 // The window's own gateway is posted to only where it listens as root's or
 // the user's, and started where nothing listens; its answer must be one the
 // gateway gives. Any other service's answers and failures stand as they come.
-FormAnswer WindowLookup::serviceAnswer(const std::string& formAddress)
+FormAnswer WindowLookup::serviceAnswer(const std::string& formAddress, const BodyProgress& progress)
 {
-    ProgressLines progressLines;
-    const auto showProgress = [&](std::string_view bodySoFar) {
-        if (const auto progress = progressLines.newest(bodySoFar); progress && seams_.progress)
-            seams_.progress(*progress);
-    };
     if (!seams_.ownGateway.serves(formAddress))
-        return seams_.poster->post(formAddress, requestFile(), Redirects::Follow, showProgress);
+        return seams_.poster->post(formAddress, requestFile(), Redirects::Follow, progress);
     if (!ownGatewayListens(seams_.ownGateway)) {
         const ScopedValue starting(running_, Running::GatewayStart);
         seams_.startGateway(seams_.ownGateway);
     }
-    FormAnswer answer = seams_.poster->post(formAddress, requestFile(), Redirects::Refuse, showProgress);
+    FormAnswer answer = seams_.poster->post(formAddress, requestFile(), Redirects::Refuse, progress);
     requireGatewayAnswer(seams_.ownGateway, answer);
     return answer;
 }

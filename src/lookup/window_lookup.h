@@ -47,7 +47,8 @@ struct LookupSeams {
     // The answer is in: the window brings its result page to the front.
     std::function<void()> answered;
     // A check of several zones under way: how many have answered
-    // («Ответили 12 из 33 зон…»), each time that grows.
+    // («Ответили 12 из 33 зон…»), each time that grows; an empty text when
+    // the lookup that showed it fails, which takes the count back.
     std::function<void(const std::string&)> progress;
 };
 
@@ -75,7 +76,7 @@ public:
 
 private:
     void refuseWhileRunning() const;
-    FormAnswer serviceAnswer(const std::string& formAddress);
+    FormAnswer serviceAnswer(const std::string& formAddress, const BodyProgress& progress);
 
     LookupSeams seams_;
     ScratchDir scratch_;

@@ -146,6 +146,26 @@ TEST_F(LookupTest, RefusedConnectionEndsInTheErrorBox)
     EXPECT_TRUE(fs::exists(form->requestFile()));
 }
 
+// A check of several zones whose answer breaks off once it has counted some:
+// the error box says so, and the result page no longer says a check runs.
+TEST_F(LookupTest, ACheckThatFailsAfterItsProgressLeavesNoCount)
+{
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n<!-- Ответили 1 из 2 зон… -->\n"));
+    makeForm(&server);
+    child<QLineEdit>("nameEdit")->setText("example");
+    child<QComboBox>("extensionBox")->setEditText("ru de");
+    auto* resultView = child<QTextBrowser>("resultView");
+    std::vector<std::string> shown;
+    QObject::connect(resultView, &QTextBrowser::textChanged, [&] { shown.push_back(resultView->toPlainText().toStdString()); });
+
+    click("checkDomainButton");
+
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_TRUE(boxes[0].starts_with("error|" + applicationTitle() + "|Connection closed after ")) << boxes[0];
+    EXPECT_EQ(shown, (std::vector<std::string>{"Ответили 1 из 2 зон…", ""}));
+    EXPECT_TRUE(fs::exists(form->requestFile()));
+}
+
 TEST_F(LookupTest, SecondClickDuringALookupIsRefused)
 {
     const std::string answer = "HTTP/1.0 200 OK\r\n\r\n<pre>first</pre>";
