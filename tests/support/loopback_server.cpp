@@ -208,9 +208,22 @@ void LoopbackServer::stop()
     stopping_ = true;
     if (acceptor_.joinable())
         acceptor_.join();
-    for (std::thread& worker : workers_)
-        worker.join();
+    for (Worker& worker : workers_)
+        worker.thread.join();
     workers_.clear();
+}
+
+// A thread that has ended keeps its stack until it is joined: a server that
+// lives through many thousands of connections (a benchmark's) would
+// otherwise run out of the process's memory mappings.
+void LoopbackServer::joinEndedWorkers()
+{
+    std::erase_if(workers_, [](Worker& worker) {
+        if (!*worker.ended)
+            return false;
+        worker.thread.join();
+        return true;
+    });
 }
 
 void LoopbackServer::acceptLoop()
@@ -222,14 +235,20 @@ void LoopbackServer::acceptLoop()
         const int yes = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         ++connections_;
-        workers_.emplace_back([this, fd] {
-            ServerConnection connection(fd, stopping_, [this](std::string request) {
-                const std::lock_guard lock(mutex_);
-                requests_.push_back(std::move(request));
-            });
-            if (!tls_ || connection.startTls(*tls_))
-                script_(connection);
+        joinEndedWorkers();
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([this, fd, ended] {
+            {
+                ServerConnection connection(fd, stopping_, [this](std::string request) {
+                    const std::lock_guard lock(mutex_);
+                    requests_.push_back(std::move(request));
+                });
+                if (!tls_ || connection.startTls(*tls_))
+                    script_(connection);
+            }
+            *ended = true;
         });
+        workers_.push_back({std::move(thread), std::move(ended)});
     }
 }
 

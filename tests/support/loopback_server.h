@@ -85,7 +85,13 @@ public:
     int connectionCount() const { return connections_; }
 
 private:
+    // A connection's thread, and whether its script has ended.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
     void acceptLoop();
+    void joinEndedWorkers();
 
     Script script_;
     std::string address_;
@@ -96,7 +102,7 @@ private:
     std::atomic<int> connections_{0};
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
-    std::vector<std::thread> workers_;
+    std::vector<Worker> workers_;
     std::thread acceptor_;
 };
 
