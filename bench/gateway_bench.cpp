@@ -434,7 +434,10 @@ void idleWithList(benchmark::State& state, const char* list)
 }
 
 // The largest list the gateway accepts, in its cache: the peak memory of
-// reading it, against the list's own size.
+// reading it, against the list's own size. The list is read as the gateway
+// starts, on a thread of its own, and a check waits for that reading: the
+// peak after a check, against a gateway's with an empty cache after the same
+// check.
 void largestListMemory(benchmark::State& state)
 {
     // As many services as a JSON array may hold, and as many extensions as
@@ -449,15 +452,16 @@ void largestListMemory(benchmark::State& state)
     list += "]}";
     testing::TempWorkingDir cache;
     testing::writeFile(cache.path() / "rdap-dns.json", list);
+    testing::TempWorkingDir emptyCache;
     const std::string form = testing::formPost("/tools/whois/check.php", "domain=example&ext=ru");
     double growth = 0;
     for (auto _ : state) {
-        const Probe probe({"--cache", cache.path().string()});
-        testing::exchangeWith(probe.port, testing::formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=192.0.2.1"));
-        const double before = probe.memoryMib("VmHWM");
-        if (testing::statusOf(testing::exchangeWith(probe.port, form)) != 200)
-            state.SkipWithError("the check with the largest list failed");
-        growth = std::max(growth, probe.memoryMib("VmHWM") - before);
+        const Probe withList({"--cache", cache.path().string()});
+        const Probe withoutList({"--cache", emptyCache.path().string()});
+        for (const Probe* probe : {&withList, &withoutList})
+            if (testing::statusOf(testing::exchangeWith(probe->port, form)) != 200)
+                state.SkipWithError("a check failed");
+        growth = std::max(growth, withList.memoryMib("VmHWM") - withoutList.memoryMib("VmHWM"));
     }
     state.counters["list_mb"] = static_cast<double>(list.size()) / (1024 * 1024);
     state.counters["peak_growth_mb"] = growth;
