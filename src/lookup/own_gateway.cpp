@@ -3,6 +3,7 @@
 
 #include "build_settings.h"
 #include "http/form_address.h"
+#include "lookup/progress_lines.h"
 #include "result/pre_block.h"
 #include "system/listener_owner.h"
 #include "system/socket_address.h"
@@ -73,8 +74,13 @@ void requireGatewayAnswer(const OwnGateway& gateway, const FormAnswer& answer)
         throw std::runtime_error(notTheGateway(gateway, "формы там нет (404)"));
     if (answer.body.size() == 0)
         throw std::runtime_error(notTheGateway(gateway, "пустой ответ (" + std::to_string(answer.status) + ")"));
-    if (extractPreBlock(answer.body.view()).empty())
+    if (extractPreBlock(answer.body.view()).empty()) {
+        // Only the gateway opens an answer with its count of zones answered:
+        // one that ends before its page is the gateway's, broken off.
+        if (ProgressLines().newest(answer.body.view()))
+            throw std::runtime_error("Ответ шлюза Сетезора оборвался до результата: повторите запрос");
         throw std::runtime_error(notTheGateway(gateway, "в ответе нет блока результата (" + std::to_string(answer.status) + ")"));
+    }
 }
 
 } // namespace setezor

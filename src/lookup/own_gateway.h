@@ -37,7 +37,8 @@ bool ownGatewayListens(const OwnGateway& gateway);
 // 502 saying why in its block; never without an HTTP status line, with a
 // redirect, with 404, or without a result block. Throws std::runtime_error
 // in Russian for such an answer, which something else at the gateway's
-// address gave.
+// address gave, or for the gateway's own answer broken off after its count
+// of zones answered.
 void requireGatewayAnswer(const OwnGateway& gateway, const FormAnswer& answer);
 
 } // namespace setezor

@@ -2,10 +2,17 @@
 #include "lookup/own_gateway.h"
 #include "support/foreign_listener.h"
 #include "support/gateway_fixture.h"
+#include "support/gateway_process.h"
 #include "support/lookup_fixture.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <unistd.h>
 
 // The window's own gateway as its lookup meets it, with the real poster and,
@@ -15,6 +22,7 @@ namespace setezor {
 namespace {
 
 using testing::LoopbackServer;
+using testing::ServerConnection;
 using testing::answerWith;
 using testing::readFile;
 
@@ -132,6 +140,36 @@ TEST_F(OwnGatewayLookupTest, AnAnswerTheGatewayNeverGivesIsAnError)
         EXPECT_EQ(answered, 0);
     }
     EXPECT_EQ(elsewhere.connectionCount(), 0);
+}
+
+// The gateway's own answer broken off once it has said how many zones have
+// answered, its process ended mid-check: the error says so, and not that a
+// stranger holds the address.
+TEST_F(OwnGatewayLookupTest, AGatewayEndingMidCheckSaysSo)
+{
+    // .ru answers at once; .de's registry keeps the check waiting.
+    LoopbackServer registries([](ServerConnection& connection) {
+        if (connection.readLine().find(".de") == std::string::npos) {
+            connection.send("No entries found for the selected source(s).\n");
+            return;
+        }
+        while (!connection.stopping())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    testing::GatewayProcess gateway({std::to_string(registries.port())});
+    ownGateway = {"127.0.0.1", gateway.port, "/nonexistent/setezor-gateway"};
+    makeLookup("http://127.0.0.1:" + std::to_string(gateway.port));
+    QTimer ending;
+    ending.callOnTimeout([&] {
+        if (std::find(progress.begin(), progress.end(), "Ответили 1 из 2 зон…") != progress.end())
+            kill(gateway.pid, SIGKILL), ending.stop();
+    });
+    ending.start(10);
+
+    EXPECT_EQ(errorOf([&] { runDomainCheck("example", "ru de"); }),
+              "Ответ шлюза Сетезора оборвался до результата: повторите запрос");
+    EXPECT_EQ(progress.back(), "");
+    EXPECT_EQ(answered, 0);
 }
 
 } // namespace
