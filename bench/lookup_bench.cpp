@@ -7,6 +7,7 @@
 #include "support/temp_dir.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -18,7 +19,9 @@
 
 // A lookup in the real window, from the click to the result view showing a
 // 16 KiB block, against the exchange alone: the difference is the window's
-// own work (scratch files, extraction, view).
+// own work (scratch files, extraction, view). A lookup of a 64 MiB answer,
+// from the click to its result file written, against curl fetching the same
+// answer into a file.
 
 namespace setezor::bench {
 namespace {
@@ -72,6 +75,56 @@ void exchangeAlone(benchmark::State& state)
         poster.post(server().url("/nic/whois/whois.cgi"), "post.dat");
 }
 
+// A 64 MiB block, sent in the pieces a loopback socket carries.
+LoopbackServer& bigAnswerServer()
+{
+    static LoopbackServer instance([](ServerConnection& connection) {
+        connection.readRequest();
+        static const std::string piece(64 << 10, 'w');
+        connection.send("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body><pre>");
+        for (int sent = 0; sent < 1024; ++sent)
+            if (!connection.send(piece))
+                return;
+        connection.send("</pre></body></html>");
+    });
+    return instance;
+}
+
+// The click returns once the lookup has written its result file; the view
+// reads it on the next turn of the event loop, outside the figure.
+void bigLookupInTheWindow(benchmark::State& state)
+{
+    testing::TempWorkingDir dir;
+    DesktopSeams seams = benchSeams(dir.path() / "scratch");
+    seams.services = {bigAnswerServer().url(""), bigAnswerServer().url(""), "whois.ripe.net"};
+    MainWindow form(std::move(seams));
+    form.show();
+    form.findChild<QLineEdit*>("nameEdit")->setText("example");
+    form.findChild<QComboBox*>("extensionBox")->setEditText("ru");
+    auto* button = form.findChild<QWidget*>("checkDomainButton");
+    for (auto _ : state) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        state.PauseTiming();
+        if (std::filesystem::file_size(form.resultFile()) != (64U << 20) + 11)
+            state.SkipWithError("short result");
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void bigAnswerCurl(benchmark::State& state)
+{
+    testing::TempWorkingDir dir;
+    testing::writeFile("post.dat", "domain=example&ext=ru");
+    for (auto _ : state) {
+        QProcess curl;
+        curl.start("curl", {"-s", "-o", "body.out", "--data-binary", "@post.dat",
+                            QString::fromStdString(bigAnswerServer().url("/tools/whois/check.php"))});
+        if (!curl.waitForFinished(-1) || curl.exitCode() != 0)
+            state.SkipWithError("curl failed");
+    }
+}
+
 // A check of all 33 zones as the gateway answers it: a progress line as each
 // zone answers (here one every 30 ms), then the page with the table. The
 // window shows each count as it comes; measured: its longest event-loop gap.
@@ -111,6 +164,8 @@ void zonesCheckInTheWindow(benchmark::State& state)
 
 BENCHMARK(lookupInTheWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(exchangeAlone)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(bigLookupInTheWindow)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(bigAnswerCurl)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(zonesCheckInTheWindow)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -73,6 +73,8 @@ def main(folder):
     window, alone = millis(r["lookupInTheWindow/real_time"]), millis(r["exchangeAlone/real_time"])
     rows.append(("lookup in the window, 16 KiB block", shown(window), f"exchange alone {shown(alone)}",
                  f"+{window - alone:.2f} ms", "<= +20 ms", "yes" if window - alone <= 20 else "no"))
+    ratio_row("lookup in the window, 64 MiB answer, click to result file", millis(r["bigLookupInTheWindow/real_time"]),
+              millis(r["bigAnswerCurl/real_time"]), "curl", 2)
     hostile = {name.split("/")[1]: entry for name, entry in r.items() if name.startswith("hostileResult/")}
     for case, entry in sorted(hostile.items()):
         for counter, when in (("longest_gap_ms", "shown"), ("resize_gap_ms", "window resized")):

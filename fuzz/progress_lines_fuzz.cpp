@@ -17,12 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t piece = data[0] % 16 + 1;
     const std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
     setezor::ProgressLines whole;
-    const std::optional<std::string> wholeNewest = whole.newest(body);
+    const std::optional<std::string> wholeNewest = whole.read(body);
     setezor::ProgressLines pieces;
     std::optional<std::string> lastShown;
-    for (std::size_t arrived = 0; arrived < body.size();) {
-        arrived = std::min(body.size(), arrived + piece);
-        if (auto shown = pieces.newest(body.substr(0, arrived))) {
+    for (std::size_t at = 0; at < body.size(); at += piece) {
+        if (auto shown = pieces.read(body.substr(at, piece))) {
             if (!shown->starts_with("Ответили ") || !shown->ends_with(" зон…") || shown->size() > 60)
                 std::abort();
             lastShown = std::move(shown);

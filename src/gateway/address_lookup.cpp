@@ -3,6 +3,7 @@
 // RDAP record where port 43 does not carry the query, and the summary of
 // who holds the network.
 #include "gateway/numbers/holder_summary.h"
+#include "gateway/numbers/regional_registries.h"
 #include "gateway/rdap/rdap_answer.h"
 #include "gateway/registry_lookups.h"
 #include "gateway/whois/network_records.h"
@@ -44,19 +45,24 @@ RdapDirectory& RegistryLookups::directoryFor(NumberKind kind)
     return asDirectory_;
 }
 
+// IANA's lists name the regional registry of every block they hand out: it
+// is asked first, and IANA only where they say nothing.
+std::string RegistryLookups::registryHolding(const NumberSubject& subject)
+{
+    const auto service = directoryFor(subject.kind).serviceFor(subject.text);
+    const RegionalRegistry* registry = service ? registryOfRdapService(*service) : nullptr;
+    return std::string(registry ? registry->whoisServer : ianaServer);
+}
+
 LookupStep<Page> RegistryLookups::ipLookup(IpLookupForm form)
 {
-    std::string serverName = toAsciiLower(trimSpaces(form.host));
+    const std::string serverName = toAsciiLower(trimSpaces(form.host));
     if (!findWhoisServer(serverName))
         co_return Page{403, messagePage("Сервер whois «" + serverName + "» не разрешён: шлюз спрашивает только "
                                  "региональные регистратуры, IANA и регистратуры доменных зон.")};
     const NumberSubject subject = numberSubjectOf(form.whois);
-    // IANA names the registry of an IPv6 address or an AS number.
-    if (subject.kind != NumberKind::Ipv4)
-        serverName = ianaServer;
-
     LookupBudget budget = startBudget();
-    WhoisTrail trail = co_await whoisTrail(serverName, subject, budget);
+    WhoisTrail trail = co_await whoisTrail(registryHolding(subject), subject, budget);
     if (trail.port43Blocked) {
         NumberRdap rdap = co_await numberRdap(subject, budget);
         if (rdap.section) {

@@ -21,6 +21,10 @@ namespace {
 
 // Extensions learned from IANA, kept while the gateway runs.
 constexpr std::size_t maxLearnedServers = 256;
+// A zone of a several-zones check has its share of one lookup's answer
+// room, and never less than this: a check of many zones holds no more than
+// a few single lookups while its registries answer.
+constexpr std::size_t leastZoneRoom = 64 * 1024;
 
 // The first line of a domain check: a verdict only where the registry gave one.
 std::string verdictLine(Registration registration, const std::string& domain)
@@ -52,12 +56,12 @@ RegistryLookups::RegistryLookups(WhoisRoute route, WhoisLimits limits, RdapSetup
 RegistryLookups::LookupBudget RegistryLookups::startBudget() const
 {
     const auto now = Clock::now();
-    return {now, now + limits_.lookup, limits_.maxAnswer, {}};
+    return {now, now + limits_.lookup, limits_.maxAnswer, limits_.maxAnswer, {}};
 }
 
 LookupStep<std::optional<std::string>> RegistryLookups::ask(std::string serverName, std::string query, LookupBudget& budget)
 {
-    const auto kilobytes = std::to_string(limits_.maxAnswer / 1024);
+    const auto kilobytes = std::to_string(budget.fullRoom / 1024);
     if (budget.room == 0) {
         budget.note += "% Сервер " + serverName + " не опрошен: ответы этого поиска уже заняли " + kilobytes + " КБ.\n";
         co_return std::nullopt;
@@ -70,7 +74,7 @@ LookupStep<std::optional<std::string>> RegistryLookups::ask(std::string serverNa
     }
     co_await ResumeAt{*turn};
     const WhoisServer server = whoisServerNamed(serverName);
-    const bool firstAnswer = budget.room == limits_.maxAnswer;
+    const bool firstAnswer = budget.room == budget.fullRoom;
     WhoisAnswer answer = co_await askWhois(io_, serverName, route_(serverName), whoisQuery(server, query), limits_,
                                            budget.room, budget.deadline);
     budget.room -= answer.bytes.size();
@@ -84,6 +88,13 @@ LookupStep<std::optional<std::string>> RegistryLookups::ask(std::string serverNa
     if (answer.cut || answer.stalled)
         answer.bytes.resize(withoutSplitCharacter(answer.bytes).size());
     co_return answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry);
+}
+
+RdapLimits RegistryLookups::rdapLimitsWithin(const LookupBudget& budget) const
+{
+    RdapLimits limits = rdapLimits_;
+    limits.maxBody = std::min(limits.maxBody, budget.room);
+    return limits;
 }
 
 LookupStep<std::string> RegistryLookups::extensionServer(std::string extension, LookupBudget& budget)
@@ -158,7 +169,7 @@ LookupStep<RegistryLookups::DomainAnswer> RegistryLookups::domainAnswer(CheckedN
 LookupStep<RegistryLookups::DomainAnswer> RegistryLookups::rdapAnswer(std::string url, CheckedName checked,
                                                                       LookupBudget& budget)
 {
-    RdapReply reply = co_await fetchRdap(io_, url, rdapLimits_, rdapRoutes_, budget.deadline);
+    RdapReply reply = co_await fetchRdap(io_, url, rdapLimitsWithin(budget), rdapRoutes_, budget.deadline);
     if (reply.status >= 500)
         throw RdapUnreachable("служба ответила кодом " + std::to_string(reply.status));
     RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
@@ -180,7 +191,7 @@ LookupStep<std::optional<AnswerSection>> RegistryLookups::registrarRecord(std::s
 {
     std::string failure;
     try {
-        const RdapReply reply = co_await fetchRdap(io_, url, rdapLimits_, rdapRoutes_, budget.deadline);
+        const RdapReply reply = co_await fetchRdap(io_, url, rdapLimitsWithin(budget), rdapRoutes_, budget.deadline);
         RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
         if (reply.status != 200 || !reading.reason.empty())
             budget.note += "% Запись регистратора " + reply.url + ": "
@@ -217,7 +228,9 @@ LookupStep<Page> RegistryLookups::zonesCheck(std::string typedName, std::string 
                                              ZonesProgress* progress)
 {
     const Clock::time_point deadline = Clock::now() + limits_.lookup;
-    ZonesAnswered answered{.of = zones.size(), .progress = progress};
+    ZonesAnswered answered{.of = zones.size(),
+                           .zoneRoom = std::max(leastZoneRoom, limits_.maxAnswer / zones.size()),
+                           .progress = progress};
     if (progress)
         progress->answered(0, zones.size());
     std::vector<LookupStep<ZoneVerdict>> checks;
@@ -234,7 +247,7 @@ LookupStep<ZoneVerdict> RegistryLookups::zoneVerdict(CheckedName checked, Clock:
 {
     ZoneVerdict verdict;
     verdict.shown = checked.shown;
-    LookupBudget budget{Clock::now(), deadline, limits_.maxAnswer, {}};
+    LookupBudget budget{Clock::now(), deadline, answered.zoneRoom, answered.zoneRoom, {}};
     try {
         DomainAnswer answer = co_await domainAnswer(checked, budget);
         verdict.registration = answer.registration;

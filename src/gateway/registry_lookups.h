@@ -52,8 +52,8 @@ class RegistryLookups {
 public:
     explicit RegistryLookups(WhoisRoute route = onPort43, WhoisLimits limits = {}, RdapSetup rdap = {});
 
-    // The form's whois server must be one of the table's; it is asked first
-    // about an IPv4 address, IANA about the rest.
+    // The form's whois server must be one of the table's. The regional
+    // registry that holds the address or AS number is asked first.
     LookupStep<Page> ipLookup(IpLookupForm form);
     // A check of several zones tells `progress`, when given, of each zone
     // that has its verdict.
@@ -65,7 +65,8 @@ private:
     struct LookupBudget {
         Clock::time_point started;
         Clock::time_point deadline;
-        std::size_t room;
+        std::size_t room;     // what its answers may still take
+        std::size_t fullRoom; // what they could take at its start
         std::string note;
     };
 
@@ -75,6 +76,8 @@ private:
     LookupStep<std::optional<std::string>> ask(std::string serverName, std::string query, LookupBudget& budget);
     LookupStep<std::string> extensionServer(std::string extension, LookupBudget& budget);
     LookupBudget startBudget() const;
+    // RDAP's limits, its answer within what the lookup has room for.
+    RdapLimits rdapLimitsWithin(const LookupBudget& budget) const;
     // A name to check: ASCII for the registries, as typed for the user's lines
     // (Cyrillic stays Cyrillic).
     struct CheckedName {
@@ -100,6 +103,7 @@ private:
     struct ZonesAnswered {
         std::atomic<std::size_t> done = 0;
         std::size_t of = 0;
+        std::size_t zoneRoom = 0;
         ZonesProgress* progress = nullptr;
     };
     LookupStep<Page> zonesCheck(std::string typedName, std::string name, std::vector<AskedZone> zones,
@@ -123,6 +127,7 @@ private:
     };
     LookupStep<NumberRdap> numberRdap(NumberSubject subject, LookupBudget& budget);
     RdapDirectory& directoryFor(NumberKind kind);
+    std::string registryHolding(const NumberSubject& subject);
 
     RegistryIo io_;
     WhoisRoute route_;

@@ -28,8 +28,9 @@ enum class Redirects { Follow, Refuse };
 // pipe, or a file of another user's or open to all.
 inline constexpr const char* headerFileName = "Head.txt";
 
-// Told, as the answer arrives, of its body so far.
-using BodyProgress = std::function<void(std::string_view bodySoFar)>;
+// Told, as the answer arrives, of each piece of its body, once and in order:
+// what a watcher costs grows with the bytes that arrive, never with the body so far.
+using BodyProgress = std::function<void(std::string_view arrived)>;
 
 // Posts a form held in a request file and returns the last answer; the
 // window's poster (http/exchange/, over Qt Network) is the one the program has.

@@ -77,7 +77,7 @@ void requireGatewayAnswer(const OwnGateway& gateway, const FormAnswer& answer)
     if (extractPreBlock(answer.body.view()).empty()) {
         // Only the gateway opens an answer with its count of zones answered:
         // one that ends before its page is the gateway's, broken off.
-        if (ProgressLines().newest(answer.body.view()))
+        if (ProgressLines().read(answer.body.view()))
             throw std::runtime_error("Ответ шлюза Сетезора оборвался до результата: повторите запрос");
         throw std::runtime_error(notTheGateway(gateway, "в ответе нет блока результата (" + std::to_string(answer.status) + ")"));
     }

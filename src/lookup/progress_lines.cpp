@@ -34,24 +34,27 @@ std::optional<std::string> progressIn(std::string_view line)
 
 } // namespace
 
-std::optional<std::string> ProgressLines::newest(std::string_view body)
+std::optional<std::string> ProgressLines::read(std::string_view arrived)
 {
     std::optional<std::string> newest;
-    while (!ended_ && read_ < body.size()) {
-        const std::string_view rest = body.substr(read_);
-        const std::size_t lineEnd = rest.find('\n');
+    while (!ended_ && !arrived.empty()) {
+        const std::size_t lineEnd = arrived.find('\n');
+        line_.append(arrived.substr(0, lineEnd));
+        arrived.remove_prefix(lineEnd == std::string_view::npos ? arrived.size() : lineEnd + 1);
         if (lineEnd == std::string_view::npos) {
-            ended_ = rest.size() > longestLine || !opening.starts_with(rest.substr(0, opening.size()));
+            ended_ = line_.size() > longestLine || !opening.starts_with(std::string_view(line_).substr(0, opening.size()));
             break;
         }
-        const auto progress = progressIn(rest.substr(0, lineEnd));
+        const auto progress = progressIn(line_);
+        line_.clear();
         if (!progress) {
             ended_ = true;
             break;
         }
         newest = progress;
-        read_ += lineEnd + 1;
     }
+    if (ended_)
+        std::string().swap(line_);
     return newest;
 }
 

@@ -10,15 +10,16 @@ namespace setezor {
 
 // The progress a check of several zones sends ahead of its page, one line
 // per zone answered: "<!-- Ответили 12 из 33 зон… -->". Anything else ends
-// them: another service's page shows nothing of itself here.
+// them: another service's page shows nothing of itself here. Read as the
+// body arrives, piece by piece: each byte is looked at once.
 class ProgressLines {
 public:
-    // The newest progress complete in `body` (all of the body so far),
-    // "Ответили 12 из 33 зон…", when there is one since the last call.
-    std::optional<std::string> newest(std::string_view body);
+    // The newest progress complete once `arrived` (the body's next bytes)
+    // is read, "Ответили 12 из 33 зон…", when there is one since the last call.
+    std::optional<std::string> read(std::string_view arrived);
 
 private:
-    std::size_t read_ = 0;
+    std::string line_; // the line begun and not yet ended
     bool ended_ = false;
 };
 

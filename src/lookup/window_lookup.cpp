@@ -49,9 +49,9 @@ public:
     ShownProgress(const ShownProgress&) = delete;
     ShownProgress& operator=(const ShownProgress&) = delete;
 
-    void bodySoFar(std::string_view body)
+    void arrived(std::string_view piece)
     {
-        if (const auto progress = lines_.newest(body); progress && show_) {
+        if (const auto progress = lines_.read(piece); progress && show_) {
             shown_ = true;
             show_(*progress);
         }
@@ -107,7 +107,7 @@ LookupOutcome WindowLookup::run(const FormRequest& request)
     scratch_.prepare();
     writeRequestFile(requestFile(), request.formBody);
     ShownProgress progress(seams_.progress);
-    const FormAnswer answer = serviceAnswer(request.formAddress, [&](std::string_view body) { progress.bodySoFar(body); });
+    const FormAnswer answer = serviceAnswer(request.formAddress, [&](std::string_view piece) { progress.arrived(piece); });
     seams_.answered();
     std::error_code ignored; // deletions are best-effort: a missing file is no error
     if (request.deletesRequestFile)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "code_pages.h"
 
+#include <algorithm>
 #include <array>
 
 namespace setezor {
@@ -127,6 +128,21 @@ std::string_view withoutSplitCharacter(std::string_view text)
         return length > back && isValidUtf8(rest) ? rest : text;
     }
     return text;
+}
+
+std::string clipToCharacters(std::string_view text, std::size_t most)
+{
+    const auto startsCharacter = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (!startsCharacter(text[at]))
+            continue;
+        if (++characters == most) {
+            const bool last = std::none_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 1, text.end(), startsCharacter);
+            return last ? std::string(text) : std::string(text.substr(0, at)) + "…";
+        }
+    }
+    return std::string(text);
 }
 
 } // namespace setezor

@@ -17,6 +17,10 @@ bool isValidUtf8(std::string_view text);
 // cut split; text that is not UTF-8 before the cut stays as it is.
 std::string_view withoutSplitCharacter(std::string_view text);
 
+// `text` (UTF-8) of at most `most` characters (code points, most ≥ 1): a
+// longer one keeps its first most − 1 and "…" marks the cut.
+std::string clipToCharacters(std::string_view text, std::size_t most);
+
 // Windows-1251, the single-byte Cyrillic code page the web services speak.
 // Characters without a place in the code page, and malformed input, become "?".
 std::string utf8ToCp1251(std::string_view utf8);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/rdap_fixture.h"
 #include "support/recorded_answers.h"
+#include "support/test_sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -76,18 +77,21 @@ TEST_F(AddressLookupRdapTest, Port43ClosingWithoutAWordIsAnsweredByRdap)
 }
 
 // A whois server that answers is not passed over for RDAP, and when neither
-// answers the page says why of both.
+// answers the page says why of both. (The tests' lists name no regional
+// registry's service: IANA is asked which registry holds the address.)
 TEST_F(AddressLookupRdapTest, RdapOnlyWherePort43Fails)
 {
     LoopbackServer& registry = rdapServer("rdap.registry.test", answering(500, ""));
-    whois("whois.ripe.net", testing::whoisAnswerWith(addressAnswer("arin_74.125.225.229.txt")));
+    whois("whois.iana.org", testing::whoisAnswerWith("refer:        whois.arin.net\n"));
+    whois("whois.arin.net", testing::whoisAnswerWith(addressAnswer("arin_74.125.225.229.txt")));
     EXPECT_TRUE(contains(blockOf(ipLookup("Host=whois.ripe.net&Whois=74.125.225.229")), "(GOOGLE)"));
     EXPECT_EQ(registry.requests().size(), 0U);
 
+    gateway().route("whois.iana.org", testing::closedPort());
     const std::string answer = ipLookup("Host=whois.arin.net&Whois=74.125.225.229");
     EXPECT_EQ(statusOf(answer), 502);
     const std::string block = blockOf(answer);
-    EXPECT_TRUE(contains(block, "Сервер whois whois.arin.net недоступен")) << block;
+    EXPECT_TRUE(contains(block, "Сервер whois whois.iana.org недоступен")) << block;
     EXPECT_TRUE(contains(block, "Служба RDAP https://rdap.registry.test/arin/ip/74.125.225.229 не ответила")) << block;
 }
 

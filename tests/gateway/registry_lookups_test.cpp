@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/gateway_fixture.h"
+#include "gateway/whois/whois_servers.h"
 #include "support/loopback_server.h"
+#include "support/recorded_answers.h"
 #include "support/scripted_gateway_test.h"
 #include "support/test_sockets.h"
 #include "system/socket_address.h"
@@ -51,9 +53,10 @@ TEST_F(RegistryLookupsTest, ReferralsAreFollowedInOrder)
     whois("whois.ripe.net", whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
     whois("whois.iana.org", whoisAnswerWith("refer:        whois.arin.net\n"));
     LoopbackServer& arin = whois("whois.arin.net", whoisAnswerWith("NetRange: 8.0.0.0\nReferralServer: whois://whois.apnic.net\n"));
-    whois("whois.apnic.net", whoisAnswerWith("inetnum: 8.8.8.0\n"));
+    whois("whois.apnic.net", whoisAnswerWith("inetnum: 193.0.6.0\n"));
 
-    const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=8.8.8.8"));
+    // IANA's lists say RIPE holds the address: RIPE is asked first.
+    const std::string block = blockOf(ipLookup("Host=whois.arin.net&Whois=193.0.6.139"));
 
     const std::string heading = "% Ответ сервера ";
     std::vector<std::string> servers;
@@ -62,12 +65,13 @@ TEST_F(RegistryLookupsTest, ReferralsAreFollowedInOrder)
         servers.push_back(block.substr(name, block.find(':', name) - name));
     }
     EXPECT_EQ(servers, (std::vector<std::string>{"whois.ripe.net", "whois.iana.org", "whois.arin.net", "whois.apnic.net"}));
-    EXPECT_EQ(arin.requests(), std::vector<std::string>{"n + 8.8.8.8\r\n"});
-    EXPECT_NE(block.find("inetnum: 8.8.8.0"), std::string::npos);
+    EXPECT_EQ(arin.requests(), std::vector<std::string>{"n + 193.0.6.139\r\n"});
+    EXPECT_NE(block.find("inetnum: 193.0.6.0"), std::string::npos);
 }
 
 // RIPE to IANA to ARIN to LACNIC, and LACNIC fails: the three answers that
 // came are shown, and a note names LACNIC, why, and how long the lookup ran.
+// (IANA's lists say RIPE holds 193.0.6.139: the trail starts there.)
 TEST_F(RegistryLookupsTest, AFailingLaterHopKeepsTheAnswersBeforeIt)
 {
     gateway::WhoisLimits shortLookup = limits;
@@ -101,13 +105,13 @@ TEST_F(RegistryLookupsTest, AFailingLaterHopKeepsTheAnswersBeforeIt)
             lacnic = std::make_unique<LoopbackServer>(c.lacnic);
         trail.route("whois.lacnic.net", lacnic ? lacnic->port() : testing::closedPort());
 
-        const std::string answer = ipLookupOn(trail, "Host=whois.ripe.net&Whois=200.3.14.10");
+        const std::string answer = ipLookupOn(trail, "Host=whois.ripe.net&Whois=193.0.6.139");
         EXPECT_EQ(statusOf(answer), 200) << c.what;
         const std::string block = blockOf(answer);
         EXPECT_NE(block.find("% Ответ сервера whois.arin.net:\nNetRange: 200.0.0.0\n"), std::string::npos) << c.what << block;
         const std::size_t note = block.rfind("% Сервер whois.lacnic.net не дал ответа (поиск шёл ");
         ASSERT_NE(note, std::string::npos) << c.what << "\n" << block;
-        EXPECT_TRUE(block.ends_with(std::string(" с):\n%   ") + c.reason + "\n")) << c.what << "\n" << block;
+        EXPECT_NE(block.find(std::string(" с):\n%   ") + c.reason + "\n", note), std::string::npos) << c.what << "\n" << block;
         EXPECT_NE(block.find(c.elapsed, note), std::string::npos) << c.what << "\n" << block;
     }
 }
@@ -117,14 +121,14 @@ TEST_F(RegistryLookupsTest, ReferralLoopsAndAFourthHopAreNotFollowed)
     whois("whois.iana.org", whoisAnswerWith("refer: whois.arin.net\n"));
     whois("whois.arin.net", whoisAnswerWith("ReferralServer: whois://whois.iana.org\n"));
     const std::string loop = blockOf(ipLookup("Host=whois.iana.org&Whois=8.8.8.8"));
-    EXPECT_NE(loop.find("% Ссылка на whois.iana.org ведёт по кругу и не пройдена."), std::string::npos) << loop;
+    EXPECT_NE(loop.find("% Ссылка на whois.arin.net ведёт по кругу и не пройдена."), std::string::npos) << loop;
 
     whois("whois.ripe.net", whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
     whois("whois.iana.org", whoisAnswerWith("refer: whois.afrinic.net\n"));
     whois("whois.afrinic.net", whoisAnswerWith("ReferralServer: whois://whois.apnic.net\n"));
     whois("whois.apnic.net", whoisAnswerWith("ReferralServer: whois://whois.lacnic.net\n"));
     LoopbackServer& lacnic = whois("whois.lacnic.net", whoisAnswerWith("never asked\n"));
-    const std::string hops = blockOf(ipLookup("Host=whois.ripe.net&Whois=8.8.8.8"));
+    const std::string hops = blockOf(ipLookup("Host=whois.ripe.net&Whois=193.0.6.139"));
     EXPECT_NE(hops.find("% Ссылка на whois.lacnic.net не пройдена: больше 3 переходов."), std::string::npos) << hops;
     EXPECT_EQ(lacnic.connectionCount(), 0);
 }
@@ -145,7 +149,7 @@ TEST_F(RegistryLookupsTest, AnswersBecomeUtf8)
     };
     for (const auto& c : cases) {
         whois(c.server, whoisAnswerWith(c.answer));
-        const std::string answer = c.form ? domainCheck(c.form) : ipLookup(std::string("Host=") + c.server + "&Whois=192.0.2.1");
+        const std::string answer = c.form ? domainCheck(c.form) : ipLookup(std::string("Host=") + c.server + "&Whois=193.0.6.139");
         EXPECT_NE(blockOf(answer).find(c.shown), std::string::npos) << c.server;
     }
     // Cut at the size limit in the middle of a letter: the rest is still UTF-8.
@@ -190,6 +194,41 @@ TEST_F(RegistryLookupsTest, FirstLineSaysFreeOrTaken)
 
 // A relay's or a registry's mix-up: an answer about another name gives no
 // verdict about the name asked, free or taken, and the note names both.
+// A holder may be called by a registry's own words for "not found": the
+// record around the words still says the name is taken (real answers, the
+// words planted in one of their fields).
+TEST_F(RegistryLookupsTest, NotFoundWordsInARecordAreNoVerdictOfFree)
+{
+    const struct {
+        const char* domain;
+        const char* file;
+        const char* written; // in the real answer
+        const char* planted; // the registry's own words for a free name
+    } cases[] = {
+        {"google.ru", "ru_taken_google.ru.txt", "org:           Google Inc.", "org:           No entries found LLC"},
+        {"google.kz", "kz_taken_google.kz.txt", "Organization Name:  Google Inc.", "Organization Name:  Nothing found LLP"},
+        {"rutgers.edu", "edu_taken_rutgers.edu.txt", "Rutgers, The State University of New Jersey", "No Match University"},
+        {"google.com", "com_taken_google.com.txt", "Registrar: MARKMONITOR INC.", "Registrar: No match for"},
+        {"google.co.uk", "uk_taken_google.co.uk.txt", "        Google Inc.", "        No match for \"google.co.uk\". Ltd"},
+        {"google.se", "se_taken_google.se.txt", "mmr8008-53808", "mmr8008 not found."},
+        {"0wnz.at", "at_taken_0wnz.at.txt", "FMR13403268-NICAT", "nothing found"},
+        {"google.pl", "pl_taken_google.pl.txt", "registrar name: Markmonitor, Inc.", "registrar name: No information available"},
+    };
+    for (const auto& c : cases) {
+        std::string answer = testing::registryAnswer(c.file);
+        const std::size_t at = answer.find(c.written);
+        ASSERT_NE(at, std::string::npos) << c.file;
+        answer.replace(at, std::string_view(c.written).size(), c.planted);
+        const std::string_view domain = c.domain;
+        const std::string zone(domain.substr(domain.find('.') + 1));
+        whois(std::string(gateway::serverForExtension(zone)->name), whoisAnswerWith(answer));
+
+        const std::string block = blockOf(domainCheck("domain=" + std::string(domain.substr(0, domain.find('.'))) + "&ext=" + zone));
+
+        EXPECT_TRUE(block.starts_with("Домен " + std::string(domain) + " занят\n")) << c.file << "\n" << block.substr(0, 200);
+    }
+}
+
 TEST_F(RegistryLookupsTest, AnAnswerAboutAnotherNameGivesNoVerdict)
 {
     const struct {
@@ -246,7 +285,7 @@ TEST_F(RegistryLookupsTest, OneAnswerRoomForAWholeLookup)
 {
     whois("whois.ripe.net", whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n" + std::string(700 * 1024, 'r')));
     whois("whois.iana.org", whoisAnswerWith(std::string(700 * 1024, 'i')));
-    const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=8.8.8.8"));
+    const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=193.0.6.139"));
     EXPECT_NE(block.find("% Ответ сервера whois.iana.org обрезан: все ответы поиска вместе не больше 1024 КБ."),
               std::string::npos);
     EXPECT_LT(block.size(), 1024U * 1024 + 1024);
@@ -266,7 +305,8 @@ TEST(GatewayLookupTime, HopsWithoutTimeLeftAreNamed)
         return blockOf(testing::exchangeWith(gateway.port(), formPost("/nic/whois/whois.cgi", form)));
     };
     lookUp("Host=whois.arin.net&Whois=8.8.8.8");
-    const std::string block = lookUp("Host=whois.ripe.net&Whois=8.8.8.8");
+    // RIPE holds 193.0.6.139, and refers the lookup on to IANA and ARIN.
+    const std::string block = lookUp("Host=whois.ripe.net&Whois=193.0.6.139");
     EXPECT_NE(block.find("% Ответ сервера whois.iana.org:"), std::string::npos) << block;
     EXPECT_TRUE(block.ends_with("% Сервер whois.arin.net не опрошен: время поиска (3 с) вышло.\n")) << block;
     EXPECT_EQ(arin.connectionCount(), 1);
@@ -310,34 +350,35 @@ TEST_F(RegistryLookupsTest, WhoisServerTroubleGivesA502NamingIt)
 {
     const struct {
         const char* server;
+        const char* address; // one the registry holds, in IANA's lists
         LoopbackServer::Script script;
         int status;
         const char* saying;
     } cases[] = {
-        {"whois.apnic.net", nullptr, 502, "Сервер whois whois.apnic.net недоступен"},
-        {"whois.ripe.net", [](ServerConnection& connection) { connection.stayMute(); }, 502,
+        {"whois.apnic.net", "1.1.1.1", nullptr, 502, "Сервер whois whois.apnic.net недоступен"},
+        {"whois.ripe.net", "193.0.6.139", [](ServerConnection& connection) { connection.stayMute(); }, 502,
          "Сервер whois whois.ripe.net не дал ответа за 4 с"},
         // Too slow to finish in time: what came is shown, marked as cut.
-        {"whois.arin.net",
+        {"whois.arin.net", "8.8.8.8",
          [](ServerConnection& connection) {
              connection.readLine();
              connection.trickle(std::string(10000, 'x'), 50ms);
          },
          200, "% Ответ сервера whois.arin.net оборван: сервер не закончил его за отведённое время."},
-        {"whois.lacnic.net",
+        {"whois.lacnic.net", "200.3.14.10",
          [](ServerConnection& connection) {
              connection.readLine();
              while (!connection.stopping() && connection.send(std::string(65536, 'e'))) {
              }
          },
          200, "% Ответ сервера whois.lacnic.net длиннее 1024 КБ и обрезан."},
-        {"whois.afrinic.net", whoisAnswerWith(std::string(2 * 1024 * 1024, 'm')), 200,
+        {"whois.afrinic.net", "196.11.240.215", whoisAnswerWith(std::string(2 * 1024 * 1024, 'm')), 200,
          "% Ответ сервера whois.afrinic.net длиннее 1024 КБ и обрезан."},
     };
     for (const auto& c : cases) {
         if (c.script)
             whois(c.server, c.script);
-        const std::string answer = ipLookup(std::string("Host=") + c.server + "&Whois=192.0.2.1");
+        const std::string answer = ipLookup(std::string("Host=") + c.server + "&Whois=" + c.address);
         EXPECT_EQ(statusOf(answer), c.status) << c.server;
         EXPECT_NE(blockOf(answer).find(c.saying), std::string::npos) << c.server;
         EXPECT_LT(answer.size(), 1100U * 1024) << c.server;

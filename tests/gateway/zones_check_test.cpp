@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/offered_extensions.h"
+#include "gateway/whois/whois_servers.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
 #include "support/recorded_answers.h"
@@ -159,6 +161,30 @@ TEST_F(ZonesCheckTest, ProgressComesBeforeThePage)
                                 "google.de  занят\n");
     EXPECT_TRUE(arrived.substr(body).starts_with("<!-- Ответили 0 из 2 зон… -->\n<!-- Ответили 1 из 2 зон… -->\n"
                                                  "<!-- Ответили 2 из 2 зон… -->\n<!DOCTYPE html>"));
+}
+
+// A registry that writes megabytes into a registrar's name or a date gets a
+// line of its usual length, and a check of every zone a page of a few lines.
+TEST_F(ZonesCheckTest, HostileRegistriesGetLinesOfTheirUsualLength)
+{
+    const std::string huge(5 * 1024 * 1024, 'R');
+    LoopbackServer hostile([&](ServerConnection& connection) {
+        std::string query = connection.readLine();
+        query = query.substr(query.rfind(' ') + 1);
+        query.resize(query.find('\r'));
+        connection.send("Domain Name: " + query + "\r\nRegistrar: " + huge.substr(0, 20 * 1024)
+                        + "\r\nRegistry Expiry Date: " + huge + "\r\n");
+    });
+    for (const std::string_view extension : offeredExtensions)
+        gateway.route(std::string(gateway::serverForExtension(extension)->name), hostile.port());
+
+    const std::string answer = domainCheck("domain=example&ext=*");
+
+    const std::string block = blockOf(answer);
+    EXPECT_EQ(statusOf(answer), 200);
+    EXPECT_LT(answer.size(), 32U * 1024) << "a line of " << block.substr(0, 300);
+    EXPECT_NE(block.find("example.com  занят, до " + std::string(39, 'R') + "…, регистратор " + std::string(79, 'R') + "…\n"),
+              std::string::npos) << block.substr(0, 1000);
 }
 
 TEST_F(ZonesCheckTest, RefusedUnaskedWithoutANameOrWithTooManyZones)

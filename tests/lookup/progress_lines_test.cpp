@@ -13,12 +13,10 @@ std::vector<std::string> shownAsItArrives(std::string_view body, std::size_t pie
 {
     ProgressLines lines;
     std::vector<std::string> shown;
-    for (std::size_t arrived = piece;; arrived += piece) {
-        if (const auto progress = lines.newest(body.substr(0, std::min(arrived, body.size()))))
+    for (std::size_t at = 0; at < body.size(); at += piece)
+        if (const auto progress = lines.read(body.substr(at, piece)))
             shown.push_back(*progress);
-        if (arrived >= body.size())
-            return shown;
-    }
+    return shown;
 }
 
 TEST(ProgressLines, TheNewestCompleteLineAsTheBodyArrives)

@@ -2,6 +2,7 @@
 #include "gateway_fixture.h"
 
 #include "loopback_server.h"
+#include "test_sockets.h"
 
 #include "gateway/serving/listening_socket.h"
 #include "system/socket_address.h"
@@ -20,6 +21,19 @@ gateway::RdapSetup offlineRdap()
 }
 
 gateway::RdapSetup withoutRdap()
+{
+    gateway::RdapSetup rdap = offlineRdap();
+    rdap.domains.snapshot = R"({"services": []})";
+    // The lists of addresses and AS numbers still say which registry holds
+    // what; the registries' RDAP services refuse, on loopback.
+    const std::uint16_t refusing = closedPort();
+    for (const char* host : {"rdap.db.ripe.net", "rdap.arin.net", "rdap.apnic.net", "rdap.lacnic.net", "rdap.afrinic.net"})
+        rdap.routes.hosts[host] = refusing;
+    rdap.routes.allowedLoopbackPorts.insert(refusing);
+    return rdap;
+}
+
+gateway::RdapSetup withoutIanaLists()
 {
     gateway::RdapSetup rdap = offlineRdap();
     for (gateway::RdapDirectorySettings* list : {&rdap.domains, &rdap.ipv4, &rdap.ipv6, &rdap.asNumbers})

@@ -15,9 +15,13 @@ namespace setezor::testing {
 
 // IANA's lists as shipped, none fetched.
 gateway::RdapSetup offlineRdap();
-// RDAP for no extension, address or AS number, and no list fetched: every
-// lookup goes to port 43.
+// RDAP for no extension, and every regional registry's RDAP service refusing
+// on loopback, no list fetched: every lookup goes to port 43, to the registry
+// IANA's shipped lists name for its address or AS number.
 gateway::RdapSetup withoutRdap();
+// IANA's lists empty: nothing says which registry holds an address or an
+// AS number, and no RDAP service is known.
+gateway::RdapSetup withoutIanaLists();
 
 // The real gateway on a loopback port, in this process, whose whois servers
 // are whatever `route` names: scripted loopback servers. Names not routed

@@ -39,5 +39,16 @@ TEST(WithoutSplitCharacter, ACutSplitsNoCharacter)
     EXPECT_EQ(withoutSplitCharacter("M\xfcnchen caf\xe9"), "M\xfcnchen caf\xe9");
 }
 
+TEST(ClipToCharacters, CountsCharactersNotBytes)
+{
+    const std::string sixty = "Служба RDAP не ответила: соединение сброшено, код ответа 503";
+    EXPECT_EQ(clipToCharacters(sixty, 60), sixty);
+    EXPECT_EQ(clipToCharacters(sixty + "!", 60), sixty.substr(0, sixty.size() - 1) + "…");
+    EXPECT_EQ(clipToCharacters("Ждём", 4), "Ждём");
+    EXPECT_EQ(clipToCharacters("Ждём", 3), "Жд…");
+    EXPECT_EQ(clipToCharacters(std::string(100, 'x'), 60), std::string(59, 'x') + "…");
+    EXPECT_EQ(clipToCharacters("", 5), "");
+}
+
 } // namespace
 } // namespace setezor

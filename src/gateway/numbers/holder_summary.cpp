@@ -2,6 +2,7 @@
 #include "gateway/numbers/holder_summary.h"
 
 #include "text/ascii.h"
+#include "text/code_pages.h"
 
 namespace setezor::gateway {
 
@@ -12,6 +13,13 @@ constexpr std::string_view networkLabel = "Сеть:      ";
 constexpr std::string_view holderLabel = "Владелец:  ";
 constexpr std::string_view countryLabel = "Страна:    ";
 constexpr std::string_view abuseLabel = "Жалобы:    ";
+
+// A registry writes what it likes into a record: each value of the summary
+// is cut to what a line shows, in characters.
+constexpr std::size_t maxNameCharacters = 100;
+constexpr std::size_t maxHolderCharacters = 200;
+constexpr std::size_t maxCountryCharacters = 40;
+constexpr std::size_t maxAddressCharacters = 254; // the longest mail address there is (RFC 5321)
 
 std::string line(std::string_view label, std::string_view value)
 {
@@ -29,17 +37,6 @@ const NetworkRecord* mostSpecific(const NumberSubject& subject, const std::vecto
 
 } // namespace
 
-void addAddress(std::vector<std::string>& addresses, std::string_view address)
-{
-    address = trimSpaces(address);
-    if (address.empty())
-        return;
-    for (const std::string& known : addresses)
-        if (equalIgnoringCase(known, address))
-            return;
-    addresses.emplace_back(address);
-}
-
 std::string holderSummary(const NumberSubject& subject, const std::vector<NetworkRecord>& records,
                           std::string_view silentServer)
 {
@@ -49,15 +46,17 @@ std::string holderSummary(const NumberSubject& subject, const std::vector<Networ
             return "Сведения у " + std::string(silentServer) + ": сервер не ответил";
         return std::string(networkLabel) + "в ответах регистратур не названа";
     }
-    std::string summary = line(networkLabel, network->range.text() + (network->name.empty() ? "" : " (" + network->name + ")"));
+    const std::string name = clipToCharacters(network->name, maxNameCharacters);
+    std::string summary = line(networkLabel, network->range.text() + (name.empty() ? "" : " (" + name + ")"));
     // With no organisation named, the network's own name is all there is of its holder.
-    if (const std::string& holder = network->holder.empty() ? network->name : network->holder; !holder.empty())
+    if (const std::string holder = network->holder.empty() ? name : clipToCharacters(network->holder, maxHolderCharacters);
+        !holder.empty())
         summary += line(holderLabel, holder);
     if (!network->country.empty())
-        summary += line(countryLabel, network->country);
+        summary += line(countryLabel, clipToCharacters(network->country, maxCountryCharacters));
     std::string abuse;
     for (const std::string& address : network->abuse)
-        abuse += (abuse.empty() ? "" : ", ") + address;
+        abuse += (abuse.empty() ? "" : ", ") + clipToCharacters(address, maxAddressCharacters);
     summary += line(abuseLabel, abuse.empty() ? "регистратура не назвала адрес для жалоб" : abuse);
     summary.pop_back(); // the page puts the line's end
     return summary;

@@ -24,7 +24,7 @@ RdapReading readDomain(std::string_view body)
     }
     reading.registration = Registration::Taken;
     reading.domain = std::move(document.ldhName);
-    reading.facts = {dateOf(document.expiry), std::move(document.registrar)};
+    reading.facts = clippedFacts(document.expiry, document.registrar);
     reading.text = std::move(document.lines);
     reading.relatedLink = std::move(document.relatedLink);
     return reading;

@@ -103,7 +103,7 @@ struct EntityReading {
     bool registrant = false;
     bool abuse = false;
     std::string kind;
-    std::vector<std::string> emails, abuseTypedEmails;
+    AddressList emails, abuseTypedEmails;
     std::string name, organisation, country, email;
     std::string registrarName;
     std::string ianaIds;
@@ -135,9 +135,9 @@ struct EntityReading {
         if ((property.name == "fn" || property.name == "org") && registrarName.empty())
             registrarName = property.flat;
         if (property.name == "email") {
-            addAddress(emails, property.text);
+            emails.add(property.text);
             if (property.abuseType)
-                addAddress(abuseTypedEmails, property.text);
+                abuseTypedEmails.add(property.text);
         }
         if (property.name == "kind" && kind.empty())
             kind = property.text;
@@ -248,7 +248,7 @@ private:
         }
         if (!range)
             return std::nullopt;
-        return NetworkRecord{*range, name_, holder_, country_, abuse_};
+        return NetworkRecord{*range, name_, holder_, country_, abuse_.addresses()};
     }
 
     // The part a new object or array plays, from where it opens.
@@ -480,8 +480,7 @@ private:
         EntityReading entity = std::move(entities_.back());
         entities_.pop_back();
         if (entity.abuse)
-            for (const std::string& address : entity.abuseTypedEmails.empty() ? entity.emails : entity.abuseTypedEmails)
-                addAddress(abuse_, address);
+            abuse_.addAll((entity.abuseTypedEmails.addresses().empty() ? entity.emails : entity.abuseTypedEmails).addresses());
         // The network's holder: its registrant, an organisation before any other.
         if (entities_.empty() && entity.registrant && !entity.name.empty() && (holder_.empty() || (holderKind_ != "org" && entity.kind == "org"))) {
             holder_ = entity.name;
@@ -509,7 +508,7 @@ private:
     bool registrarFound_ = false;
     std::string startAddress_, endAddress_, ipVersion_, startAutnum_, endAutnum_, name_, type_, country_;
     std::string holder_, holderKind_;
-    std::vector<std::string> abuse_;
+    AddressList abuse_;
     std::optional<bool> delegationSigned_;
     std::optional<std::string> relatedLink_;
 

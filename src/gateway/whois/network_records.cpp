@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/whois/network_records.h"
 
+#include "gateway/numbers/regional_registries.h"
 #include "text/ascii.h"
 #include "text/named_values.h"
 
@@ -120,26 +121,48 @@ private:
             record.holder = std::string(organisation->first("org-name"));
         else
             record.holder = std::string(object.first("owner")); // LACNIC
+        AddressList abuse;
         if (const auto named = abuseLines_.find(std::string(object.key())); named != abuseLines_.end())
-            addAddress(record.abuse, named->second);
-        object.forEach("abuse-c", [&](std::string_view handle) { addContact(record.abuse, handle); });
-        object.forEach("mnt-irt", [&](std::string_view irt) {
-            if (const Object* team = find("irt", irt))
-                team->forEach("abuse-mailbox", [&](std::string_view address) { addAddress(record.abuse, address); });
-        });
+            abuse.add(named->second);
+        object.forEach("abuse-c", [&](std::string_view handle) { abuse.addAll(contactAddresses(handle, true)); });
+        object.forEach("mnt-irt", [&](std::string_view irt) { abuse.addAll(teamAddresses(irt)); });
         if (organisation)
-            organisation->forEach("abuse-c", [&](std::string_view handle) { addContact(record.abuse, handle); });
+            organisation->forEach("abuse-c", [&](std::string_view handle) { abuse.addAll(contactAddresses(handle, true)); });
+        // Before abuse-c existed, RIPE named the abuse mailbox in the network's own
+        // admin-c and tech-c roles: still the registry's word for this network.
+        for (const char* contact : {"admin-c", "tech-c"})
+            if (abuse.addresses().empty())
+                object.forEach(contact, [&](std::string_view handle) { abuse.addAll(contactAddresses(handle, false)); });
+        record.abuse = abuse.addresses();
         return record;
     }
 
-    // A role's or person's abuse-mailbox; LACNIC's contacts have an e-mail only.
-    void addContact(std::vector<std::string>& abuse, std::string_view handle) const
+    // A role's or person's abuse-mailbox, read once however often it is
+    // named; where `orEmail`, LACNIC's contacts, which have an e-mail only.
+    const std::vector<std::string>& contactAddresses(std::string_view handle, bool orEmail) const
     {
-        const Object* contact = find("nic-hdl", handle);
-        if (!contact)
-            return;
-        const char* kind = contact->first("abuse-mailbox").empty() ? "e-mail" : "abuse-mailbox";
-        contact->forEach(kind, [&](std::string_view address) { addAddress(abuse, address); });
+        const std::string key = std::string(orEmail ? "abuse-c:" : "contact:") + toAsciiLower(handle);
+        if (const auto known = addressesOf_.find(key); known != addressesOf_.end())
+            return known->second;
+        AddressList addresses;
+        if (const Object* contact = find("nic-hdl", handle)) {
+            const bool named = !contact->first("abuse-mailbox").empty();
+            if (named || orEmail)
+                contact->forEach(named ? "abuse-mailbox" : "e-mail", [&](std::string_view address) { addresses.add(address); });
+        }
+        return addressesOf_.emplace(key, addresses.addresses()).first->second;
+    }
+
+    // An incident response team's abuse-mailbox, read once.
+    const std::vector<std::string>& teamAddresses(std::string_view irt) const
+    {
+        const std::string key = "irt:" + toAsciiLower(irt);
+        if (const auto known = addressesOf_.find(key); known != addressesOf_.end())
+            return known->second;
+        AddressList addresses;
+        if (const Object* team = find("irt", irt))
+            team->forEach("abuse-mailbox", [&](std::string_view address) { addresses.add(address); });
+        return addressesOf_.emplace(key, addresses.addresses()).first->second;
     }
 
     // The object of that class and key, or the contact of that nic-hdl; the
@@ -196,12 +219,21 @@ private:
     Object open_;
     std::map<std::string, std::size_t> index_; // "class:key" and "nic-hdl:handle", small letters
     std::map<std::string, std::string> abuseLines_; // the network's key → the address
+    // What each contact or team named, read once: "abuse-c:handle", "contact:handle", "irt:key".
+    mutable std::map<std::string, std::vector<std::string>> addressesOf_;
 };
 
 // Space ARIN keeps a record of for another registry, which holds the facts.
 bool isPlaceholderType(std::string_view netType)
 {
     return netType.starts_with("Allocated to ") || netType.find("Transferred to") != std::string_view::npos;
+}
+
+bool isRegionalRegistryReferral(std::string_view referral)
+{
+    if (startsWithIgnoringCase(referral, "whois://"))
+        referral.remove_prefix(8);
+    return registryOfWhoisServer(referral.substr(0, referral.find_first_of(":/"))) != nullptr;
 }
 
 // ARIN: a record per network from its "NetRange:" (or "ASNumber:") on, the
@@ -211,10 +243,14 @@ std::vector<NetworkRecord> arinNetworks(std::string_view answer, NumberKind kind
     std::vector<NetworkRecord> records;
     bool reading = false;     // the last record takes the lines that come
     bool placeholder = false; // and is let go at its end
+    AddressList abuse;
     const auto close = [&] {
         if (reading && placeholder)
             records.pop_back();
+        else if (reading)
+            records.back().abuse = abuse.addresses();
         reading = placeholder = false;
+        abuse = AddressList();
     };
     forEachRawLine(answer, [&](std::string_view line) {
         const auto attribute = attributeOf(line);
@@ -239,9 +275,13 @@ std::vector<NetworkRecord> arinNetworks(std::string_view answer, NumberKind kind
         else if (name == "Country" && record.country.empty())
             record.country = countryOf(value);
         else if (name == "OrgAbuseEmail" || name == "RAbuseEmail")
-            addAddress(record.abuse, value);
+            abuse.add(value);
         else if (name == "NetType")
             placeholder = isPlaceholderType(value);
+        // An AS number ARIN keeps for another registry (AS278: "under LACNIC
+        // responsibility") has no NetType, only the registry's server to ask.
+        else if (name == "ReferralServer" && kind == NumberKind::AsNumber)
+            placeholder = placeholder || isRegionalRegistryReferral(value);
     });
     close();
     return records;

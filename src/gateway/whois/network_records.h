@@ -16,8 +16,8 @@ namespace setezor::gateway {
 // contact" line, an abuse-c's abuse-mailbox (LACNIC's: its e-mail), an irt's
 // abuse-mailbox, ARIN's OrgAbuseEmail and RAbuseEmail; never remarks. A
 // placeholder that only points elsewhere (a block "not managed" here, the
-// whole address space, ARIN's "Allocated to" and "Transferred to") is no
-// network. IANA's answers are not read: they only say which registry to ask.
+// whole address space, ARIN's "Allocated to" and "Transferred to", and an AS
+// number ARIN refers to another regional registry) is no network. IANA's answers are not read: they only say which registry to ask.
 std::vector<NetworkRecord> networkRecordsIn(std::string_view answer, NumberKind kind);
 
 } // namespace setezor::gateway

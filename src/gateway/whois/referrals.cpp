@@ -81,8 +81,11 @@ Referral referralIn(std::string_view server, std::string_view answer)
         return referralTo(*refer);
     if (const auto referral = lastValue(answer, "ReferralServer"))
         return referralTo(*referral);
-    if (equalIgnoringCase(server, ianaServer))
-        return {};
+    // IANA names the registry of an IPv6 block in its "whois:" line alone.
+    if (equalIgnoringCase(server, ianaServer)) {
+        const auto whois = firstValue(answer, "whois");
+        return whois ? referralTo(*whois) : Referral{};
+    }
     if (mentionsAny(toAsciiLower(answer), notManagedHere))
         return {std::string(ianaServer), std::nullopt};
     return {};

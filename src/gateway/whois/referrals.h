@@ -16,9 +16,9 @@ struct Referral {
 };
 
 // The referral in an address answer from `server`, read the way the
-// registries mean it: IANA's "refer:", ARIN's last "ReferralServer:" (the
-// most specific), and a regional registry's word that it does not manage
-// the address (IANA then tells who does).
+// registries mean it: IANA's "refer:" (or, for an IPv6 block, its "whois:"),
+// ARIN's last "ReferralServer:" (the most specific), and a regional
+// registry's word that it does not manage the address (IANA then tells who does).
 Referral referralIn(std::string_view server, std::string_view answer);
 
 // The whois server IANA names for an extension: its "whois:" line, else "refer:".

@@ -2,6 +2,7 @@
 #include "gateway/whois/registration_facts.h"
 
 #include "text/ascii.h"
+#include "text/code_pages.h"
 #include "text/named_values.h"
 
 #include <algorithm>
@@ -34,9 +35,15 @@ std::string dateOf(std::string_view written)
     return std::string(timestamp ? written.substr(0, 10) : written);
 }
 
+RegistrationFacts clippedFacts(std::string_view expiry, std::string_view registrar)
+{
+    return {clipToCharacters(dateOf(expiry), maxDateCharacters), clipToCharacters(registrar, maxRegistrarCharacters)};
+}
+
 RegistrationFacts registrationFactsIn(std::string_view answer)
 {
-    RegistrationFacts facts;
+    std::string_view expiry;
+    std::string_view registrar;
     forEachLine(answer, [&](std::string_view line) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos)
@@ -45,12 +52,12 @@ RegistrationFacts registrationFactsIn(std::string_view answer)
         const std::string_view value = trimSpaces(line.substr(colon + 1));
         if (value.empty())
             return;
-        if (facts.expiry.empty() && isKey(key, expiryKeys))
-            facts.expiry = dateOf(value);
-        else if (facts.registrar.empty() && isKey(key, registrarKeys))
-            facts.registrar = std::string(value);
+        if (expiry.empty() && isKey(key, expiryKeys))
+            expiry = value;
+        else if (registrar.empty() && isKey(key, registrarKeys))
+            registrar = value;
     });
-    return facts;
+    return clippedFacts(expiry, registrar);
 }
 
 } // namespace setezor::gateway

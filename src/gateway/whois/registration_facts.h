@@ -7,11 +7,17 @@
 namespace setezor::gateway {
 
 // What a registry's answer about a taken name gives of its registration,
-// each empty where it gives nothing.
+// each empty where it gives nothing, and each cut to what a line can show:
+// a registry sends what it likes.
 struct RegistrationFacts {
     std::string expiry;    // the date the registration runs to, as written (a timestamp's date only)
     std::string registrar; // the registrar's name
 };
+constexpr std::size_t maxDateCharacters = 40;
+constexpr std::size_t maxRegistrarCharacters = 80;
+
+// The facts as written, each cut to its most.
+RegistrationFacts clippedFacts(std::string_view expiry, std::string_view registrar);
 
 // From a whois answer: the first "key: value" line of each fact, keys as the
 // registries of the window's zones write them ("Registry Expiry Date",

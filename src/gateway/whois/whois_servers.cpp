@@ -2,6 +2,7 @@
 #include "gateway/whois/whois_servers.h"
 
 #include "text/ascii.h"
+#include "text/named_values.h"
 
 #include <algorithm>
 #include <array>
@@ -101,6 +102,70 @@ constexpr std::pair<std::string_view, std::string_view> extensions[] = {
     {"kz", "whois.nic.kz"},           {"co.uk", "whois.nic.uk"},
 };
 
+// The words a field's name holds when it is part of a registration: its
+// registrar, its holder, its dates, its name servers. A registry's answer
+// about a name it has no record of names none of them.
+constexpr std::string_view registrationKeyParts[] = {
+    "registrar", "registar", "registrant", "holder", "organization", "organisation", "creat", "registered",
+    "record activated", "expir", "paid-till", "free-date", "nserver", "name server", "nameserver",
+};
+
+// A line of the answer as the registry writes its own words, without the
+// comment marks, arrows and spaces around it and its final full stop:
+// "%% No entries found in the AFNIC Database." reads "No entries found in
+// the AFNIC Database".
+std::string_view ownWords(std::string_view line)
+{
+    while (!line.empty() && (line.front() == '%' || line.front() == '#' || line.front() == '*' || line.front() == '>'
+                             || line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '.' || line.back() == ' ' || line.back() == '\t' || line.back() == '<'))
+        line.remove_suffix(1);
+    return line;
+}
+
+// A field of a registration: "Registrar: …", "paid-till: …", "Registrant:"
+// with its value on the lines below. Comments and prose lines are none.
+bool isRegistrationField(std::string_view line)
+{
+    line = trimSpaces(line);
+    if (line.empty() || line.front() == '%' || line.front() == '#' || line.front() == '>' || line.front() == '*')
+        return false;
+    const std::size_t colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos || colon > 48)
+        return false;
+    std::string_view key = line.substr(0, colon);
+    while (!key.empty() && (key.back() == '.' || key.back() == ' ' || key.back() == '\t'))
+        key.remove_suffix(1);
+    if (std::count(key.begin(), key.end(), ' ') > 4)
+        return false;
+    const std::string lower = toAsciiLower(key);
+    return lower == "org" || mentionsAny(lower, registrationKeyParts);
+}
+
+bool holdsRegistration(std::string_view answer)
+{
+    bool found = false;
+    forEachRawLine(answer, [&](std::string_view line) { found = found || isRegistrationField(line); });
+    return found;
+}
+
+// The registry's "not found" where it puts it: a line of its own that
+// begins or ends with the registry's words ("No match for "X.COM".",
+// "x.pt no match", "Domain Status: No Object Found").
+bool saysNotFound(std::string_view answer, const std::vector<std::string_view>& phrases)
+{
+    bool found = false;
+    forEachRawLine(answer, [&](std::string_view line) {
+        const std::string words = toAsciiLower(ownWords(line));
+        for (const std::string_view phrase : phrases) {
+            const std::string wanted = toAsciiLower(ownWords(phrase));
+            found = found || (!wanted.empty() && (words.starts_with(wanted) || words.ends_with(wanted)));
+        }
+    });
+    return found;
+}
+
 bool isAsNumber(std::string_view subject)
 {
     if (!startsWithIgnoringCase(subject, "AS") || subject.size() == 2)
@@ -147,12 +212,14 @@ std::string whoisQuery(const WhoisServer& server, std::string_view subject)
 
 Registration registrationIn(const WhoisServer& server, std::string_view answer)
 {
-    const std::string lower = toAsciiLower(answer);
-    if (mentionsAny(lower, refusalWords))
+    // A record wins over any phrase in it: an organisation may be called
+    // "Nothing found LLP", and a registrant "No Match University".
+    const bool record = holdsRegistration(answer);
+    if (!record && mentionsAny(toAsciiLower(answer), refusalWords))
         return Registration::Refused;
-    if (mentionsAny(lower, server.freeWords.empty() ? commonFreeWords : server.freeWords))
+    if (!record && saysNotFound(answer, server.freeWords.empty() ? commonFreeWords : server.freeWords))
         return Registration::Free;
-    if (mentionsAny(lower, server.takenWords.empty() ? commonTakenWords : server.takenWords))
+    if (mentionsAny(toAsciiLower(answer), server.takenWords.empty() ? commonTakenWords : server.takenWords))
         return Registration::Taken;
     return Registration::Unknown;
 }

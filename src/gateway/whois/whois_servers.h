@@ -21,7 +21,8 @@ struct WhoisServer {
     // forms of their own; empty: queryFormat.
     std::string_view asNumberFormat = {};
     std::string_view prefixFormat = {};
-    // Said in an answer about a name that is free, or taken; compared without
+    // Said in an answer about a name that is free (on a line of its own,
+    // which begins or ends with them), or taken (anywhere); compared without
     // regard to letter case. Empty: the common wordings.
     std::vector<std::string_view> freeWords = {};
     std::vector<std::string_view> takenWords = {};
@@ -47,7 +48,10 @@ const WhoisServer* serverForExtension(std::string_view asciiExtension);
 std::string whoisQuery(const WhoisServer& server, std::string_view subject);
 
 // What a registry's answer says of a name: a verdict only where the registry
-// gave one.
+// gave one. "Not found" is an answer of its own shape: the registry's words
+// on a line of their own, and no field of a registration (a registrar, a
+// holder, a date, a name server) anywhere in it; a record wins over any
+// phrase it holds, and so does it over the words of a refusal.
 Registration registrationIn(const WhoisServer& server, std::string_view answer);
 
 } // namespace setezor::gateway

@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/zones/zone_table.h"
 
+#include "text/code_pages.h"
+
 #include <algorithm>
 
 namespace setezor::gateway {
 
 namespace {
-
-bool startsCharacter(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
 
 // A zone's facts and reasons stay on its line: a failure may name two
 // services on two lines, and an RDAP record's names may hold line breaks.
@@ -53,18 +50,7 @@ std::string verdictOf(const ZoneVerdict& zone)
 
 std::string shortReason(std::string_view text)
 {
-    const std::string reason = oneLine(text);
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < reason.size(); ++at) {
-        if (!startsCharacter(reason[at]))
-            continue;
-        if (characters == maxReasonCharacters - 1) {
-            const bool lastCharacter = std::none_of(reason.begin() + static_cast<std::ptrdiff_t>(at) + 1, reason.end(), startsCharacter);
-            return lastCharacter ? reason : reason.substr(0, at) + "…";
-        }
-        ++characters;
-    }
-    return reason;
+    return clipToCharacters(oneLine(text), maxReasonCharacters);
 }
 
 std::string zoneTable(const std::vector<ZoneVerdict>& zones)

@@ -237,10 +237,13 @@ void HttpExchange::readOverTls()
 void HttpExchange::received(std::size_t bytes)
 {
     idleTimer_.start(limits_.idle);
+    const std::size_t bodyBefore = answer_.body().size();
     answer_.feed(std::string_view(receiveBuffer_.data(), bytes));
     deliverHeaderOnce();
-    if (bodyWatcher_ && headerDelivered_)
-        bodyWatcher_(answer_.body().view());
+    // The piece's body bytes are the last of the buffer: the rest was header.
+    const std::size_t arrived = answer_.body().size() - bodyBefore;
+    if (bodyWatcher_ && arrived > 0)
+        bodyWatcher_(std::string_view(receiveBuffer_.data() + bytes - arrived, arrived));
 }
 
 void HttpExchange::endOfAnswer()

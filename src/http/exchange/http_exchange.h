@@ -44,10 +44,9 @@ public:
     HttpExchange& operator=(const HttpExchange&) = delete;
 
     // Sends `request` and reads the answer until the server closes the
-    // connection; throws std::runtime_error with the error box's text
-    // (ConnectionRefused when nothing listens there).
+    // connection; throws std::runtime_error with the error box's text.
     ResponseParser& run(const FormAddress& to, std::string request);
-    // Told of the body so far each time more of it has arrived.
+    // Told of each piece of the body as it arrives, once and in order.
     void watchBody(std::function<void(std::string_view)> watcher) { bodyWatcher_ = std::move(watcher); }
 
 private:

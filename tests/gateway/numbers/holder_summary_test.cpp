@@ -40,6 +40,18 @@ TEST(HolderSummary, SeveralAbuseAddressesAndNoName)
               "Жалобы:    a@example.net, b@example.net");
 }
 
+// A registry writes what it likes into a record; the summary stays a few lines.
+TEST(HolderSummary, EachValueIsCutToALine)
+{
+    NetworkRecord record = network("192.0.2.0/24", "", "", {std::string(1000, 'a') + "@example.net", "b@example.net"});
+    record.name = std::string(900 * 1024, 'N');
+    record.country = std::string(5000, 'C');
+    const std::string summary = holderSummary(numberSubjectOf("192.0.2.1"), {record}, {});
+    EXPECT_LT(summary.size(), 3000U);
+    EXPECT_NE(summary.find("(" + std::string(99, 'N') + "…)\nВладелец:  " + std::string(99, 'N') + "…\n"), std::string::npos);
+    EXPECT_NE(summary.find("Жалобы:    " + std::string(253, 'a') + "…, b@example.net"), std::string::npos);
+}
+
 TEST(HolderSummary, WithNoNetworkItSaysWhereTheFactsAre)
 {
     EXPECT_EQ(holderSummary(numberSubjectOf("192.0.2.1"), {}, "whois.ripe.net"), "Сведения у whois.ripe.net: сервер не ответил");

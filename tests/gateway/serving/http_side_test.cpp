@@ -120,7 +120,7 @@ TEST_F(HttpSideTest, MalformedRequestsAreRefused)
         {formPost("/tools/whois/check.php", "domain=a.&ext=ru"), 400},
         {formPost("/tools/whois/check.php", "domain=a&ext=.ru"), 400},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=" + std::string(100 * 1024, '1')), 413},
-        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=192.0.2.1"), 200},
+        {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=193.0.6.139"), 200},
         // A body in a coding the gateway cannot read is refused at once, not waited for.
         {"POST /nic/whois/whois.cgi HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
          "Transfer-Encoding: gzip\r\n\r\nHost=whois.ripe.net&Whois=1",
@@ -163,7 +163,7 @@ TEST_F(HttpSideTest, OtherMethodsAndPathsGet405And404)
 TEST_F(HttpSideTest, OnlyTheWindowMayUseIt)
 {
     LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswerWith("fine\n"));
-    const std::string form = "Host=whois.ripe.net&Whois=192.0.2.1";
+    const std::string form = "Host=whois.ripe.net&Whois=193.0.6.139";
     const auto post = [&](const std::string& headers) {
         return "POST /nic/whois/whois.cgi HTTP/1.0\r\n" + headers + "Content-Length: " + std::to_string(form.size())
             + "\r\n\r\n" + form;
@@ -210,7 +210,7 @@ TEST_F(HttpSideTest, APageIsSentAsLongAsTheClientReadsIt)
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
         const SocketAddress to = *ipSocketAddress("127.0.0.1", patient.port());
         connect(fd, to.get(), to.size);
-        const std::string request = formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=192.0.2.1");
+        const std::string request = formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=193.0.6.139");
         send(fd, request.data(), request.size(), MSG_NOSIGNAL);
         std::string page;
         char piece[16 * 1024];

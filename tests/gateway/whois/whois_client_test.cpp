@@ -55,7 +55,7 @@ TEST_F(WhoisClientTest, AnAnswerFollowedBySilenceIsShownAsCut)
             connection.send(std::string(size, 'a'));
             connection.stayMute();
         });
-        const std::string answer = ipLookup("Host=whois.ripe.net&Whois=192.0.2.1");
+        const std::string answer = ipLookup("Host=whois.ripe.net&Whois=193.0.6.139");
         EXPECT_EQ(statusOf(answer), 200) << size;
         EXPECT_NE(blockOf(answer).find(std::string(100, 'a')), std::string::npos) << size;
         EXPECT_NE(blockOf(answer).find("% Ответ сервера whois.ripe.net оборван: сервер не закончил его за отведённое время."),
@@ -84,7 +84,7 @@ TEST_F(WhoisClientTest, ALookupElsewhereDoesNotQueueBehindABusyServer)
 
     std::vector<std::future<std::string>> queued;
     for (int i = 0; i < 40; ++i)
-        queued.push_back(std::async(std::launch::async, [&busy] { return ipLookupOn(busy, "Host=whois.ripe.net&Whois=192.0.2.1"); }));
+        queued.push_back(std::async(std::launch::async, [&busy] { return ipLookupOn(busy, "Host=whois.ripe.net&Whois=193.0.6.139"); }));
     while (ripeQueries == 0)
         std::this_thread::sleep_for(10ms);
     std::this_thread::sleep_for(100ms); // the other thirty-nine are in by now
@@ -118,7 +118,7 @@ TEST_F(WhoisClientTest, ASilentRegistryHoldsNoWorker)
 
     std::vector<std::future<std::string>> waiting;
     for (int i = 0; i < 40; ++i)
-        waiting.push_back(std::async(std::launch::async, [&busy] { return ipLookupOn(busy, "Host=whois.ripe.net&Whois=192.0.2.1"); }));
+        waiting.push_back(std::async(std::launch::async, [&busy] { return ipLookupOn(busy, "Host=whois.ripe.net&Whois=193.0.6.139"); }));
     // Far less than the minute a held worker would keep the others waiting.
     for (int i = 0; i < 300 && asked < 40; ++i)
         std::this_thread::sleep_for(100ms);
@@ -157,6 +157,8 @@ TEST_F(WhoisClientTest, TwentyLookupsAtOnceWaitTheirTurn)
     });
     const std::vector<std::string> names = {"whois.ripe.net", "whois.arin.net", "whois.apnic.net", "whois.lacnic.net",
                                             "whois.afrinic.net"};
+    // An address each of them holds, in IANA's lists.
+    const std::vector<std::string> networks = {"193.0.6.", "8.8.8.", "1.1.1.", "200.3.14.", "196.11.240."};
     for (const std::string& name : names)
         pacedGateway.route(name, slow.port());
 
@@ -164,7 +166,7 @@ TEST_F(WhoisClientTest, TwentyLookupsAtOnceWaitTheirTurn)
     for (std::size_t i = 0; i < 20; ++i) {
         // The address tells the scripted server which name was asked.
         const std::size_t name = i % names.size();
-        const std::string form = "Host=" + names[name] + "&Whois=192.0.2." + std::to_string(name);
+        const std::string form = "Host=" + names[name] + "&Whois=" + networks[name] + std::to_string(name);
         lookups.push_back(std::async(std::launch::async, [&pacedGateway, form] { return ipLookupOn(pacedGateway, form); }));
     }
     for (auto& lookup : lookups)

@@ -78,6 +78,31 @@ TEST_F(FormPosterTest, BodyArrivesWholeHoweverItIsSplit)
     }
 }
 
+// A watcher of the body as it arrives is handed each byte once: its cost
+// grows with the answer, not with the square of its pieces.
+TEST_F(FormPosterTest, BodyWatcherIsToldEachPieceOnce)
+{
+    std::string body;
+    for (int i = 0; body.size() < 8 * 1024 * 1024; ++i)
+        body += "line " + std::to_string(i) + "\r\n";
+    LoopbackServer server([&](ServerConnection& connection) {
+        connection.readRequest();
+        connection.send("HTTP/1.0 200 OK\r\n\r\n" + body.substr(0, 1000));
+        for (std::size_t at = 1000; at < body.size(); at += 4096)
+            connection.send(std::string_view(body).substr(at, 4096));
+    });
+    std::string watched;
+    int pieces = 0;
+    const FormAnswer answer = poster.post(server.url(), requestFile, Redirects::Follow, [&](std::string_view piece) {
+        watched += piece;
+        ++pieces;
+    });
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(watched.size(), body.size());
+    EXPECT_TRUE(watched == body);
+    EXPECT_TRUE(answer.body.view() == body);
+}
+
 TEST_F(FormPosterTest, StatusDecidesTheHandler)
 {
     const struct {

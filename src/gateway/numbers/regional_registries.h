@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string_view>
+
+namespace setezor::gateway {
+
+// The five regional registries: the name a user knows each by, its whois
+// server and the host of its RDAP service (as IANA's lists name them).
+struct RegionalRegistry {
+    std::string_view name;
+    std::string_view whoisServer;
+    std::string_view rdapHost;
+};
+
+// The registry whose RDAP service has this base URL ("https://rdap.arin.net/registry/").
+const RegionalRegistry* registryOfRdapService(std::string_view baseUrl);
+// The registry of this whois server, any letter case.
+const RegionalRegistry* registryOfWhoisServer(std::string_view server);
+
+} // namespace setezor::gateway
