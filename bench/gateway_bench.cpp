@@ -4,6 +4,7 @@
 #include "support/loopback_server.h"
 #include "support/system_store.h"
 #include "support/temp_dir.h"
+#include "support/test_sockets.h"
 
 #include <QCoreApplication>
 
@@ -152,6 +153,92 @@ void whoisCommand(benchmark::State& state)
         waitpid(child, &status, 0);
     }
     posix_spawn_file_actions_destroy(&quiet);
+}
+
+// A RIPE-style answer whose network names one role of four thousand abuse
+// mailboxes four thousand times, against an ordinary answer of 156 KB: the
+// summary reads both in time that grows with their size alone.
+std::string manyAbuseAddresses()
+{
+    std::string answer = "inetnum:        193.0.0.0 - 193.0.7.255\nnetname:        MANY-ABUSE\n";
+    for (int i = 0; i < 4000; ++i)
+        answer += "abuse-c:        AR1-RIPE\n";
+    answer += "\nrole:           Abuse\nnic-hdl:        AR1-RIPE\n";
+    for (int i = 0; i < 4000; ++i)
+        answer += "abuse-mailbox:  abuse" + std::to_string(i) + "@example.net\n";
+    return answer;
+}
+
+std::string ordinaryLongAnswer()
+{
+    std::string answer = "inetnum:        193.0.0.0 - 193.0.7.255\nnetname:        ORDINARY\nabuse-c:        AR1-RIPE\n";
+    while (answer.size() < 156 * 1024)
+        answer += "remarks:        a line of an ordinary network's remarks\n";
+    return answer + "\nrole:           Abuse\nnic-hdl:        AR1-RIPE\nabuse-mailbox:  abuse@example.net\n";
+}
+
+void summaryOf(benchmark::State& state, const std::string& answer)
+{
+    const LoopbackServer ripe(whoisAnswerWith(answer));
+    const testing::GatewayProcess gateway({std::to_string(ripe.port())});
+    const std::string form = testing::formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=193.0.0.1");
+    for (auto _ : state)
+        if (testing::statusOf(testing::exchangeWith(gateway.port, form)) != 200)
+            state.SkipWithError("the gateway did not answer");
+    state.counters["answer_kb"] = static_cast<double>(answer.size()) / 1024;
+}
+
+void fourThousandAbuseAddresses(benchmark::State& state)
+{
+    summaryOf(state, manyAbuseAddresses());
+}
+
+void ordinary156KbAnswer(benchmark::State& state)
+{
+    summaryOf(state, ordinaryLongAnswer());
+}
+
+// An ARIN address, its registries as they answer: RIPE does not hold it,
+// IANA names ARIN, ARIN answers. The gateway now asks ARIN alone, as IANA's
+// lists say; the gateway of 93e8044 (built by bench/run) asked RIPE, then
+// IANA, then ARIN. Counted: the queries each lookup sent.
+void arinLookupOn(benchmark::State& state, const char* probe)
+{
+    std::atomic<int> queries{0};
+    const auto counted = [&queries](std::string answer) {
+        return [&queries, answer](ServerConnection& connection) {
+            connection.readLine();
+            ++queries;
+            connection.send(answer);
+        };
+    };
+    const LoopbackServer ripe(counted(testing::readFile(ADDRESS_ANSWERS_DIR "/ripe_non_ripe_managed.txt")));
+    const LoopbackServer iana(counted(testing::readFile(ADDRESS_ANSWERS_DIR "/iana_104.144.194.0.txt")));
+    const LoopbackServer arin(counted(testing::readFile(ADDRESS_ANSWERS_DIR "/arin_104.144.194.0_reassigned.txt")));
+    const testing::GatewayProcess gateway({std::to_string(testing::closedPort()), "whois.ripe.net=" + std::to_string(ripe.port()),
+                                           "whois.iana.org=" + std::to_string(iana.port()),
+                                           "whois.arin.net=" + std::to_string(arin.port())},
+                                          probe);
+    const std::string form = testing::formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=104.144.194.10");
+    for (auto _ : state)
+        if (testing::statusOf(testing::exchangeWith(gateway.port, form)) != 200)
+            state.SkipWithError("the gateway did not answer");
+    state.counters["queries_per_lookup"] = static_cast<double>(queries) / static_cast<double>(state.iterations());
+}
+
+void arinLookupNow(benchmark::State& state)
+{
+    arinLookupOn(state, GATEWAY_PROBE);
+}
+
+void arinLookupBefore(benchmark::State& state)
+{
+    const char* before = std::getenv("SETEZOR_PROBE_BEFORE_REGISTRY_CHOICE");
+    if (!before) {
+        state.SkipWithError("SETEZOR_PROBE_BEFORE_REGISTRY_CHOICE names no probe: run bench/run");
+        return;
+    }
+    arinLookupOn(state, before);
 }
 
 std::vector<std::string> lookUpAtOnce(std::uint16_t port, int count)
@@ -488,6 +575,10 @@ BENCHMARK(gatewayWorstCaseMemory)->Iterations(3)->UseRealTime()->Unit(benchmark:
 BENCHMARK(gatewayAfterHostileLookups)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(gatewayHostileRdapMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(largestListMemory)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(fourThousandAbuseAddresses)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ordinary156KbAnswer)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(arinLookupNow)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(arinLookupBefore)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(pacedLookupAlone)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(pacedLookupBesideAQueue)->Iterations(40)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -109,6 +109,15 @@ def main(folder):
         ratio_row("IP lookup through the gateway, its summary included (RIPE's real answer)",
                   millis(r["ipLookupWithSummary/min_time:2.000/real_time"]), millis(r["ipLookupBeforeSummary/min_time:2.000/real_time"]),
                   "the gateway before the summary", 1.05)
+    ratio_row("IP lookup, one role of 4,000 abuse mailboxes named 4,000 times",
+              millis(r["fourThousandAbuseAddresses/real_time"]), millis(r["ordinary156KbAnswer/real_time"]),
+              "an ordinary answer of 156 KB", 10)
+    if "arinLookupBefore/real_time" in r:
+        now, before = r["arinLookupNow/real_time"], r["arinLookupBefore/real_time"]
+        rows.append(("IP lookup of an ARIN address (RIPE, IANA and ARIN answering as they do)", shown(millis(now)),
+                     f"the gateway of 93e8044 {shown(millis(before))}",
+                     f"{now['queries_per_lookup']:.0f} against {before['queries_per_lookup']:.0f} queries",
+                     "1 query", "yes" if now["queries_per_lookup"] <= 1 else "no"))
     ratio_row("domain check answered by RDAP through the gateway (TLS, rendering included)",
               millis(r["rdapThroughTheGateway/real_time"]), millis(r["rdapCurl/real_time"]),
               "curl fetching the same record", 1.5)

@@ -76,13 +76,16 @@ int main(int argc, char* argv[])
         return 0;
     try {
         setUpGatewayProcess();
+        UniqueFd activated = activatedSocket();
+        const bool byServiceManager = activated.valid();
+        // The service unit contains the gateway it starts; any other start is contained here.
+        if (!byServiceManager)
+            containGatewayProcess();
         const LoopbackAddress listen = listenAddressOf(argc, argv);
         RdapSetup rdap;
         for (RdapDirectorySettings* list : {&rdap.domains, &rdap.ipv4, &rdap.ipv6, &rdap.asNumbers})
             list->cacheDirectory = gatewayCacheDirectory();
         RegistryLookups lookups(onPort43, {}, std::move(rdap));
-        UniqueFd activated = activatedSocket();
-        const bool byServiceManager = activated.valid();
         UniqueFd socket = byServiceManager ? std::move(activated) : listeningSocket(listen.host, listen.port);
         const std::string host = byServiceManager ? loopbackHostOf(socket.get()) : listen.host;
         HttpSide server(lookups, host, std::move(socket));

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/process_limits.h"
 #include "gateway/serving/listening_socket.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
+#include "support/temp_dir.h"
 #include "system/socket_address.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +11,17 @@
 #include <csignal>
 #include <sys/socket.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
 // The installed program itself: started by hand on a port, and started the
 // way the service manager does, with the listening socket as descriptor 3.
+
+extern char** environ;
 
 namespace setezor {
 namespace {
@@ -24,45 +30,72 @@ using namespace std::chrono_literals;
 using testing::formPost;
 using testing::statusOf;
 
-// In a child process: becomes the program, with `arguments`.
-[[noreturn]] void execGateway(std::vector<std::string>& arguments)
+// Starts the program with `arguments` by posix_spawn (a child forked from a
+// test's threads may do nothing but system calls): its standard output and
+// error into `output` when given, `listening` as descriptor 3 when given.
+pid_t startGateway(std::vector<std::string> arguments, int output, int listening)
 {
-    std::vector<char*> argv{const_cast<char*>(GATEWAY_BINARY)};
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execv(GATEWAY_BINARY, argv.data());
-    _exit(127);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        environment.emplace_back(*variable);
+    if (listening != -1) {
+        // As the service manager starts it: descriptor 3, and LISTEN_PID
+        // naming the program's own process, which a shell's exec keeps.
+        environment.emplace_back("LISTEN_FDS=1");
+        arguments.insert(arguments.begin(), {"/bin/sh", "-c", "LISTEN_PID=$$ exec \"$0\" \"$@\"", GATEWAY_BINARY});
+    } else {
+        arguments.insert(arguments.begin(), GATEWAY_BINARY);
+    }
+    const auto pointers = [](std::vector<std::string>& strings) {
+        std::vector<char*> pointers;
+        for (std::string& text : strings)
+            pointers.push_back(text.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    };
+    std::vector<char*> argv = pointers(arguments);
+    std::vector<char*> envp = pointers(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output != -1) {
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
+        posix_spawn_file_actions_adddup2(&actions, output, 2);
+    }
+    if (listening != -1)
+        posix_spawn_file_actions_adddup2(&actions, listening, 3);
+    pid_t child = -1;
+    const int failed = posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : child;
 }
 
 class GatewayProgram {
 public:
     // `listening`: a socket to hand over as descriptor 3, or -1 to pass `arguments`.
     GatewayProgram(std::vector<std::string> arguments, int listening)
+        : pid_(startGateway(std::move(arguments), -1, listening))
     {
-        pid_ = fork();
-        if (pid_ != 0)
-            return;
-        if (listening != -1) {
-            // As the service manager leaves it: descriptor 3, kept across exec.
-            if (listening == 3)
-                fcntl(3, F_SETFD, 0);
-            else
-                dup2(listening, 3);
-            setenv("LISTEN_FDS", "1", 1);
-            setenv("LISTEN_PID", std::to_string(getpid()).c_str(), 1);
-        }
-        execGateway(arguments);
     }
     ~GatewayProgram()
     {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_;
 };
+
+// A line of /proc/PID/FILE that starts with `name`, or nothing.
+std::string procLine(pid_t pid, const std::string& file, const std::string& name)
+{
+    std::istringstream lines(testing::readFile("/proc/" + std::to_string(pid) + "/" + file));
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(name))
+            return line;
+    return {};
+}
 
 // The answer's status once the program answers at all.
 int statusWhenUp(std::uint16_t port, const std::string& request)
@@ -84,6 +117,24 @@ TEST(GatewayProgram, ListensWhereToldAndAnswersOnlyTheWindow)
     EXPECT_EQ(statusWhenUp(port, formPost("/tools/whois/check.php", "domain=a&ext=ru", "Origin: http://x.example\r\n")), 403);
 }
 
+// Started without the service manager, the gateway contains itself as its
+// unit would: nothing it starts gains privileges, its data stays under the
+// unit's ceiling.
+TEST(GatewayProgram, StartedByHandItContainsItself)
+{
+    const std::uint16_t port = testing::closedPort();
+    GatewayProgram gateway({"--listen", "127.0.0.1:" + std::to_string(port)}, -1);
+    ASSERT_EQ(statusWhenUp(port, "GET / HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"), 404);
+    EXPECT_EQ(procLine(gateway.pid(), "status", "NoNewPrivs:"), "NoNewPrivs:\t1");
+#ifndef __SANITIZE_ADDRESS__
+    std::istringstream limit(procLine(gateway.pid(), "limits", "Max data size").substr(26));
+    std::uint64_t soft = 0;
+    limit >> soft;
+    EXPECT_GT(soft, 0U);
+    EXPECT_LE(soft, gateway::dataCeiling);
+#endif
+}
+
 TEST(GatewayProgram, ServesTheSocketTheServiceManagerHandsOver)
 {
     UniqueFd listening = gateway::listeningSocket("127.0.0.1", 0);
@@ -103,14 +154,9 @@ struct Ending {
 Ending runToEnd(std::vector<std::string> arguments)
 {
     int output[2];
-    if (pipe(output) != 0)
+    if (pipe2(output, O_CLOEXEC) != 0)
         return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(output[1], 1);
-        dup2(output[1], 2);
-        execGateway(arguments);
-    }
+    const pid_t child = startGateway(std::move(arguments), output[1], -1);
     close(output[1]);
     Ending ending;
     char buffer[512];

@@ -2,6 +2,7 @@
 #include "forms/offered_extensions.h"
 #include "gateway/whois/whois_servers.h"
 #include "support/gateway_fixture.h"
+#include "support/gateway_process.h"
 #include "support/loopback_server.h"
 #include "support/recorded_answers.h"
 #include "support/scripted_gateway_test.h"
@@ -185,6 +186,27 @@ TEST_F(ZonesCheckTest, HostileRegistriesGetLinesOfTheirUsualLength)
     EXPECT_LT(answer.size(), 32U * 1024) << "a line of " << block.substr(0, 300);
     EXPECT_NE(block.find("example.com  занят, до " + std::string(39, 'R') + "…, регистратор " + std::string(79, 'R') + "…\n"),
               std::string::npos) << block.substr(0, 1000);
+}
+
+// Eight such checks of every zone at once, against a gateway under the
+// unit's data ceiling: what it holds stays far below, and every check has
+// its page.
+TEST(ZonesCheck, EightHostileChecksAtOnceStayUnderTheDataCeiling)
+{
+    const std::string huge(5 * 1024 * 1024, 'R');
+    LoopbackServer hostile([&](ServerConnection& connection) {
+        connection.readLine();
+        connection.send("Domain Name: x\r\nRegistrar: " + huge.substr(0, 20 * 1024) + "\r\nRegistry Expiry Date: " + huge);
+    });
+    const testing::GatewayProcess gateway({std::to_string(hostile.port()), "--contained"});
+    std::vector<std::future<std::string>> checks;
+    for (int check = 0; check < 8; ++check)
+        checks.push_back(std::async(std::launch::async, [&] {
+            return testing::exchangeWith(gateway.port, testing::formPost("/tools/whois/check.php", "domain=x&ext=*"));
+        }));
+    for (auto& check : checks)
+        EXPECT_TRUE(blockOf(check.get()).starts_with("Свободны: 0 из 33 · ")) << "a check lost";
+    EXPECT_TRUE(gateway.running());
 }
 
 TEST_F(ZonesCheckTest, RefusedUnaskedWithoutANameOrWithTooManyZones)

@@ -72,17 +72,7 @@ TEST_F(OwnGatewayLookupTest, RootsAndTheUsersOwnListenersAreBelieved)
     if (geteuid() != 0)
         GTEST_SKIP() << "running as another user needs root";
     LoopbackServer roots(answerWith(""));
-    const std::uint16_t usersPort = testing::closedPort();
-    const auto believed = [](std::uint16_t port) {
-        try {
-            return ownGatewayListens({"127.0.0.1", port, {}});
-        } catch (const std::exception&) {
-            return false;
-        }
-    };
-    EXPECT_TRUE(testing::asAnotherUser([&] {
-        return testing::listeningSocket("127.0.0.1", usersPort) >= 0 && believed(roots.port()) && believed(usersPort);
-    }));
+    EXPECT_TRUE(testing::anotherUserBelieves(testing::closedPort(), roots.port()));
 }
 
 // Another user's program at the gateway's address could answer anything, a

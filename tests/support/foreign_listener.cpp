@@ -1,37 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foreign_listener.h"
 
-#include "test_sockets.h"
-
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <cerrno>
+#include <spawn.h>
 #include <stdexcept>
 #include <system_error>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace setezor::testing {
 
 namespace {
 
-bool becomeNobody()
+// Starts the other user's program with `arguments`, its standard output
+// into `output` when given.
+pid_t startAsNobody(std::vector<std::string> arguments, int output = -1)
 {
-    return setgid(nobodyUid) == 0 && setuid(nobodyUid) == 0;
-}
-
-// Runs in the forked child of a process that may have threads: system calls only.
-[[noreturn]] void listenAsNobody(const std::string& address, std::uint16_t port, int reports)
-{
-    const int listener = becomeNobody() ? listeningSocket(address, port) : -1;
-    if (listener < 0 || write(reports, "L", 1) != 1)
-        _exit(1);
-    for (;;) {
-        const int connection = accept(listener, nullptr, nullptr);
-        if (connection >= 0 && write(reports, "C", 1) != 1)
-            _exit(2);
-    }
+    arguments.insert(arguments.begin(), AS_NOBODY_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output != -1)
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
+    pid_t child = -1;
+    const int failed = posix_spawn(&child, AS_NOBODY_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? -1 : child;
 }
 
 void stop(pid_t process)
@@ -42,11 +44,9 @@ void stop(pid_t process)
 
 } // namespace
 
-bool asAnotherUser(const std::function<bool()>& check)
+bool anotherUserBelieves(std::uint16_t usersPort, std::uint16_t rootsPort)
 {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(becomeNobody() && check() ? 0 : 1);
+    const pid_t child = startAsNobody({"believes", std::to_string(usersPort), std::to_string(rootsPort)});
     int status = -1;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -62,9 +62,7 @@ ForeignListener::ForeignListener(const std::string& address, std::uint16_t port)
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         throw std::runtime_error("no pipe for the listener of another user");
-    process_ = fork();
-    if (process_ == 0)
-        listenAsNobody(address, port, pipeEnds[1]);
+    process_ = startAsNobody({"listen", address, std::to_string(port)}, pipeEnds[1]);
     close(pipeEnds[1]);
     reports_ = pipeEnds[0];
     char ready = 0;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -11,9 +10,10 @@ namespace setezor::testing {
 // The user id of nobody, the user another user's program runs as in tests.
 inline constexpr uid_t nobodyUid = 65534;
 
-// Runs `check` in a child process that has become nobody and returns what it
-// returned (false when the child could not become nobody). Needs root.
-bool asAnotherUser(const std::function<bool()>& check);
+// Whether another user (nobody), listening at `usersPort` itself, would
+// believe the listeners at `usersPort` and `rootsPort` are its own
+// gateway's: a root's listener and the user's own. Needs root.
+bool anotherUserBelieves(std::uint16_t usersPort, std::uint16_t rootsPort);
 
 // Makes nobody the owner of `path`; throws when it cannot (it needs root).
 void giveToNobody(const std::string& path);

@@ -22,10 +22,11 @@
 // checked by hand (--six-services); with --iana, IANA's list is fetched from
 // https://data.iana.test/rdap/dns.json at a loopback port into the cache
 // directory --cache; with --memory-room, its data may grow only that many MiB
-// beyond what it holds once it serves. Prints the port it answers on, then
-// serves until killed.
+// beyond what it holds once it serves; with --contained, it contains itself
+// as the gateway started without its unit does. Prints the port it answers
+// on, then serves until killed.
 //   gateway_probe PORT [--rdap PORT] [--whole-list | --six-services] [--spacing MS]
-//                 [--iana PORT] [--cache DIR] [--memory-room MIB] [SERVER=PORT ...]
+//                 [--iana PORT] [--cache DIR] [--memory-room MIB] [--contained] [SERVER=PORT ...]
 //   (PORT: every server not named)
 namespace {
 
@@ -92,6 +93,8 @@ int main(int argc, char* argv[])
             rdap.domains.snapshot = testedCom(std::string(setezor::gateway::shippedRdapBootstrap()));
         } else if (option == "--six-services") {
             rdap.domains.snapshot = testedCom(sixServices);
+        } else if (option == "--contained") {
+            setezor::gateway::containGatewayProcess();
         } else if (option == "--spacing" && valued) {
             spacing = std::chrono::milliseconds(std::stoi(argv[++i]));
         } else {

@@ -208,6 +208,10 @@ void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
         exchange.page = {503, messagePage("Шлюз завершает работу; повторите запрос.")};
         return;
     }
+    if (lookupsUnderWay_ >= limits_.lookupsUnderWay) {
+        exchange.page = {503, messagePage("Сейчас идёт слишком много запросов сразу: повторите этот через минуту.")};
+        return;
+    }
     MHD_suspend_connection(connection);
     if (exchange.form == LookupForm::DomainCheck)
         exchange.growing = std::make_shared<GrowingPage>(connection);

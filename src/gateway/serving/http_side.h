@@ -25,6 +25,10 @@ struct HttpLimits {
     std::size_t lookupsAtOnce = 16;
     // Connections open at once; more wait in the listening queue.
     unsigned connections = 2000;
+    // Lookups under way at once, waiting on registries included; more are
+    // refused (503) at once. The window asks one at a time: this bounds what
+    // a flood of requests can make the gateway hold.
+    std::size_t lookupsUnderWay = 32;
     // From accepting a connection to having its whole request.
     std::chrono::milliseconds requestDeadline{5000};
     // A page is sent as long as the client reads it: it is given up only

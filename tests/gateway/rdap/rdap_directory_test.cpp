@@ -239,15 +239,16 @@ TEST_F(RdapBootstrapRefreshTest, LookupNeverWaitsForTheRefresh)
 {
     std::promise<void> lookupDone;
     std::shared_future<void> released = lookupDone.get_future().share();
-    std::atomic<bool> ianaAnswered{false};
-    rdapServer("data.iana.test", [&, released](ServerConnection& connection) {
+    // Shared: the server's thread outlives the test's body, which answers before IANA does.
+    const auto ianaAnswered = std::make_shared<std::atomic<bool>>(false);
+    rdapServer("data.iana.test", [ianaAnswered, released](ServerConnection& connection) {
         connection.readRequest();
         released.wait_for(30s);
         connection.send(httpAnswer(200, listWithOrg));
-        ianaAnswered = true;
+        *ianaAnswered = true;
     });
     EXPECT_EQ(orgCheck().rfind(overPort43, 0), 0U);
-    EXPECT_FALSE(ianaAnswered);
+    EXPECT_FALSE(*ianaAnswered);
     lookupDone.set_value();
 }
 

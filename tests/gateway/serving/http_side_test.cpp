@@ -160,6 +160,35 @@ TEST_F(HttpSideTest, OtherMethodsAndPathsGet405And404)
     }
 }
 
+// Past its lookups under way, the gateway refuses at once: a flood of
+// requests cannot make it hold ever more answers.
+TEST(GatewayLookupsUnderWay, MoreThanItsLimitAreRefusedAtOnce)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    LoopbackServer ripe([released](ServerConnection& connection) {
+        connection.readLine();
+        released.wait();
+        connection.send("inetnum: 193.0.0.0 - 193.0.7.255\n");
+    });
+    testing::RunningGateway gateway({.connect = std::chrono::seconds(20), .whole = std::chrono::seconds(20)},
+                                    {.lookupsUnderWay = 2});
+    gateway.route("whois.ripe.net", ripe.port());
+    const std::string form = formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=193.0.6.139");
+    std::vector<std::future<std::string>> waiting;
+    for (int i = 0; i < 2; ++i)
+        waiting.push_back(std::async(std::launch::async, [&] { return testing::exchangeWith(gateway.port(), form); }));
+    while (ripe.connectionCount() < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+    const std::string refused = testing::exchangeWith(gateway.port(), form);
+    EXPECT_EQ(statusOf(refused), 503);
+    EXPECT_NE(blockOf(refused).find("слишком много запросов сразу"), std::string::npos) << refused;
+    release.set_value();
+    for (auto& lookup : waiting)
+        EXPECT_EQ(statusOf(lookup.get()), 200);
+}
+
 TEST_F(HttpSideTest, OnlyTheWindowMayUseIt)
 {
     LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswerWith("fine\n"));

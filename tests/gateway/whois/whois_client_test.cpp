@@ -71,7 +71,7 @@ TEST_F(WhoisClientTest, ALookupElsewhereDoesNotQueueBehindABusyServer)
     gateway::WhoisLimits paced = limits;
     paced.spacing = 250ms;
     paced.lookup = 5s;
-    testing::RunningGateway busy{paced};
+    testing::RunningGateway busy{paced, gateway::HttpLimits{.lookupsUnderWay = 64}};
     std::atomic<int> ripeQueries{0};
     LoopbackServer ripe([&](ServerConnection& connection) {
         connection.readLine();
@@ -105,7 +105,7 @@ TEST_F(WhoisClientTest, ASilentRegistryHoldsNoWorker)
     patient.spacing = 0ms;
     patient.whole = 60s;
     patient.lookup = 60s;
-    testing::RunningGateway busy{patient, gateway::HttpLimits{.lookupsAtOnce = 4}};
+    testing::RunningGateway busy{patient, gateway::HttpLimits{.lookupsAtOnce = 4, .lookupsUnderWay = 64}};
     std::atomic<int> asked{0};
     LoopbackServer silent([&](ServerConnection& connection) {
         connection.readLine();
