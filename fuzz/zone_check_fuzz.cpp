@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/whois/registration_facts.h"
-#include "gateway/zones/zone_list.h"
-#include "gateway/zones/zone_table.h"
+#include "gateway/lookups/zone_list.h"
+#include "gateway/lookups/zone_table.h"
 
 #include <algorithm>
 #include <cstdint>

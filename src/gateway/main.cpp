@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "build_settings.h"
-#include "gateway/process_limits.h"
-#include "gateway/registry_lookups.h"
+#include "gateway/engine/process_limits.h"
+#include "gateway/lookups/registries.h"
 #include "gateway/serving/http_side.h"
 #include "gateway/serving/listening_socket.h"
 #include "system/socket_address.h"
@@ -85,10 +85,10 @@ int main(int argc, char* argv[])
         RdapSetup rdap;
         for (RdapDirectorySettings* list : {&rdap.domains, &rdap.ipv4, &rdap.ipv6, &rdap.asNumbers})
             list->cacheDirectory = gatewayCacheDirectory();
-        RegistryLookups lookups(onPort43, {}, std::move(rdap));
+        Registries registries(onPort43, {}, std::move(rdap));
         UniqueFd socket = byServiceManager ? std::move(activated) : listeningSocket(listen.host, listen.port);
         const std::string host = byServiceManager ? loopbackHostOf(socket.get()) : listen.host;
-        HttpSide server(lookups, host, std::move(socket));
+        HttpSide server(registries, host, std::move(socket));
         if (!byServiceManager) {
             std::cerr << "setezor-gateway: listening on " << setezor::bracketedHost(listen.host) << ":" << listen.port
                       << std::endl;

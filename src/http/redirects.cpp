@@ -8,15 +8,13 @@
 
 namespace setezor {
 
-Outcome outcomeOf(int status, const std::optional<std::string>& location)
+bool leadsOn(int status, const std::optional<std::string>& location)
 {
-    if (status < 300)
-        return Outcome::Success;
-    if (status >= 400)
-        return Outcome::Failure;
+    if (status < 300 || status >= 400)
+        return false;
     if (!location || location->empty())
         throw std::runtime_error("Redirect without a Location (status " + std::to_string(status) + ")");
-    return Outcome::Follow;
+    return true;
 }
 
 namespace {

@@ -9,12 +9,10 @@
 
 namespace setezor {
 
-// What one answer of a form POST leads to.
-enum class Outcome { Success, Failure, Follow };
-
-// Below 300 succeeds, from 400 fails, a 3xx with a Location is followed.
-// A 3xx without one cannot be followed: std::runtime_error.
-Outcome outcomeOf(int status, const std::optional<std::string>& location);
+// Whether an answer of a form POST leads on to its Location: a 3xx with one
+// does; any other status is the post's answer. A 3xx without one cannot be
+// followed: std::runtime_error.
+bool leadsOn(int status, const std::optional<std::string>& location);
 
 // How many redirects one post follows before giving up.
 inline constexpr int maxRedirects = 10;

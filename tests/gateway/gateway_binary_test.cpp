@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/process_limits.h"
+#include "gateway/engine/process_limits.h"
 #include "gateway/serving/listening_socket.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"

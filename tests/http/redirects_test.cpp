@@ -8,29 +8,29 @@
 namespace setezor {
 namespace {
 
-TEST(Outcome, FollowsTheStatus)
+TEST(LeadsOn, FollowsTheStatus)
 {
     const std::optional<std::string> none;
     const std::optional<std::string> somewhere = "/next";
     const struct {
         int status;
         std::optional<std::string> location;
-        Outcome outcome;
+        bool leadsOn;
     } cases[] = {
-        {0, none, Outcome::Success},       {-5, none, Outcome::Success},     {200, somewhere, Outcome::Success},
-        {299, none, Outcome::Success},     {300, somewhere, Outcome::Follow}, {302, somewhere, Outcome::Follow},
-        {303, somewhere, Outcome::Follow}, {399, somewhere, Outcome::Follow}, {400, none, Outcome::Failure},
-        {404, somewhere, Outcome::Failure}, {32767, none, Outcome::Failure},
+        {0, none, false},       {-5, none, false},     {200, somewhere, false},
+        {299, none, false},     {300, somewhere, true}, {302, somewhere, true},
+        {303, somewhere, true}, {399, somewhere, true}, {400, none, false},
+        {404, somewhere, false}, {32767, none, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(outcomeOf(c.status, c.location), c.outcome) << c.status;
+        EXPECT_EQ(leadsOn(c.status, c.location), c.leadsOn) << c.status;
 }
 
-TEST(Outcome, RedirectWithoutLocationIsAnError)
+TEST(LeadsOn, RedirectWithoutLocationIsAnError)
 {
-    EXPECT_THROW(outcomeOf(302, std::nullopt), std::runtime_error);
-    EXPECT_THROW(outcomeOf(304, std::nullopt), std::runtime_error);
-    EXPECT_THROW(outcomeOf(301, std::string()), std::runtime_error);
+    EXPECT_THROW(leadsOn(302, std::nullopt), std::runtime_error);
+    EXPECT_THROW(leadsOn(304, std::nullopt), std::runtime_error);
+    EXPECT_THROW(leadsOn(301, std::string()), std::runtime_error);
 }
 
 TEST(FollowLocation, ResolvesAgainstTheAnsweringServer)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gateway/registry_lookups.h"
+#include "gateway/lookups/registries.h"
 #include "gateway/serving/http_side.h"
 
 #include <cstdint>
@@ -42,7 +42,7 @@ private:
 
     std::mutex mutex_;
     std::map<std::string, std::uint16_t> routes_;
-    gateway::RegistryLookups gateway_;
+    gateway::Registries gateway_;
     std::uint16_t port_ = 0;
     std::unique_ptr<gateway::HttpSide> http_;
 };

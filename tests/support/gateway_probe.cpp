@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gateway/process_limits.h"
+#include "gateway/engine/process_limits.h"
 #include "gateway/rdap/rdap_bootstrap.h"
-#include "gateway/registry_lookups.h"
+#include "gateway/lookups/registries.h"
 #include "gateway/serving/http_side.h"
 #include "gateway/serving/listening_socket.h"
 #include "process_memory.h"
@@ -101,7 +101,7 @@ int main(int argc, char* argv[])
             ports[option.substr(0, option.find('='))] = portOf(option.substr(option.find('=') + 1).c_str());
         }
     }
-    setezor::gateway::RegistryLookups gateway(
+    setezor::gateway::Registries gateway(
         [&](std::string_view name) {
             const auto found = ports.find(name);
             return setezor::gateway::WhoisAddress{"127.0.0.1", found == ports.end() ? anyPort : found->second, true};

@@ -55,6 +55,12 @@ private:
     std::size_t entityDone_ = 0;
 };
 
+// The answer to a form: its HTTP status and its page.
+struct Page {
+    int status = 200;
+    HtmlPage html;
+};
+
 // The most a lookup's page may take as sent, so that neither the gateway
 // nor the window holding it ever grows with what a registry sends.
 constexpr std::size_t maxPageBytes = 4 * 1024 * 1024;

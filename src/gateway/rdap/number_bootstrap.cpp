@@ -10,7 +10,6 @@ namespace setezor::gateway {
 namespace {
 
 constexpr std::size_t maxBlocks = 65'536;
-constexpr std::size_t maxServices = std::numeric_limits<std::uint16_t>::max();
 
 } // namespace
 
@@ -55,8 +54,7 @@ private:
             bootstrap_.blocks_.resize(serviceBlocks_);
             return;
         }
-        if (bootstrap_.services_.size() == maxServices)
-            throw RdapFormatError("в списке служб RDAP больше " + std::to_string(maxServices) + " служб");
+        requireRoomForAService(bootstrap_.services_.size());
         bootstrap_.services_.push_back(std::move(*base));
         serviceBlocks_ = bootstrap_.blocks_.size();
     }

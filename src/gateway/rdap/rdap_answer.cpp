@@ -60,7 +60,7 @@ RdapReading readRdapAnswer(long status, std::string_view body, bool whole)
     else if (status == 429)
         reading.registration = Registration::Refused;
     else
-        reading.reason = "служба ответила кодом " + std::to_string(status);
+        reading.reason = statusText(status);
     reading.text = errorText(status, body, whole);
     return reading;
 }
@@ -69,7 +69,7 @@ RdapNetworkReading readRdapNetwork(long status, std::string_view body, bool whol
 {
     RdapNetworkReading reading;
     if (status != 200) {
-        reading.reason = status == 404 ? "служба не знает такой сети" : "служба ответила кодом " + std::to_string(status);
+        reading.reason = status == 404 ? "служба не знает такой сети" : statusText(status);
         reading.text = errorText(status, body, whole);
         return reading;
     }
@@ -93,19 +93,9 @@ RdapNetworkReading readRdapNetwork(long status, std::string_view body, bool whol
     return reading;
 }
 
-void keepVerdictAbout(RdapReading& reading, std::string_view domain, bool answeredElsewhere)
+std::string statusText(long status)
 {
-    std::string domainWritten = reading.domain;
-    if (domainWritten.ends_with('.'))
-        domainWritten.pop_back();
-    if (reading.registration == Registration::Taken && !domainWritten.empty() && !equalIgnoringCase(domainWritten, domain)) {
-        reading.registration = Registration::Unknown;
-        reading.reason = "служба ответила о домене " + reading.domain + ", а не о " + std::string(domain);
-    }
-    if (reading.registration == Registration::Free && answeredElsewhere) {
-        reading.registration = Registration::Unknown;
-        reading.reason = "код 404 дала не служба регистратуры, а сервер, куда она перенаправила запрос";
-    }
+    return "служба ответила кодом " + std::to_string(status);
 }
 
 } // namespace setezor::gateway

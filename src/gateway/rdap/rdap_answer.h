@@ -2,8 +2,7 @@
 #pragma once
 
 #include "gateway/numbers/network_record.h"
-#include "gateway/registry_call.h"
-#include "gateway/whois/registration_facts.h"
+#include "gateway/names/registration.h"
 
 #include <optional>
 #include <string>
@@ -29,12 +28,6 @@ struct RdapReading {
 // at all, while an error answer's status stands whatever its body.
 RdapReading readRdapAnswer(long status, std::string_view body, bool whole);
 
-// The verdict stands only where the registry gave it about `domain` (ASCII,
-// lower case): a domain object of another name, or a 404 from a host the
-// service redirected to (`answeredElsewhere`) rather than from the service
-// itself, gives none, and the reason says why.
-void keepVerdictAbout(RdapReading& reading, std::string_view domain, bool answeredElsewhere);
-
 // What an RDAP service's answer to an address or AS number query says:
 // the record as lines and its facts, or, for an error answer, its
 // explanation and why there are no facts.
@@ -44,5 +37,8 @@ struct RdapNetworkReading {
     std::optional<NetworkRecord> network;
 };
 RdapNetworkReading readRdapNetwork(long status, std::string_view body, bool whole);
+
+// An answer's status, as a reason says it: "служба ответила кодом 503".
+std::string statusText(long status);
 
 } // namespace setezor::gateway

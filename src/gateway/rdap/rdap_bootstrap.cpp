@@ -15,7 +15,6 @@ namespace {
 // A domain name has at most 253 characters: a longer "extension" is none.
 constexpr std::size_t maxExtension = 253;
 // IANA's list has some 600 services; one with more is not it.
-constexpr std::size_t maxServices = std::numeric_limits<std::uint16_t>::max();
 // Room for the tables of a small list, whatever its size.
 constexpr std::size_t smallListRoom = 4096;
 
@@ -89,8 +88,7 @@ private:
             bootstrap_.extensions_.resize(serviceExtensions_);
             return;
         }
-        if (bootstrap_.services_.size() == maxServices)
-            throw RdapFormatError("в списке служб RDAP больше " + std::to_string(maxServices) + " служб");
+        requireRoomForAService(bootstrap_.services_.size());
         urlBytes_ += base->capacity();
         bootstrap_.services_.push_back(std::move(*base));
         serviceNames_ = bootstrap_.names_.size();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/rdap/rdap_client.h"
 
-#include "gateway/public_address.h"
+#include "gateway/engine/public_address.h"
 #include "system/socket_address.h"
 #include "text/ascii.h"
 

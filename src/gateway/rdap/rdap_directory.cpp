@@ -32,16 +32,6 @@ std::string_view nameOf(BootstrapFile file)
     return {};
 }
 
-BootstrapFile bootstrapFileFor(NumberKind kind)
-{
-    switch (kind) {
-    case NumberKind::Ipv4: return BootstrapFile::Ipv4;
-    case NumberKind::Ipv6: return BootstrapFile::Ipv6;
-    case NumberKind::AsNumber: return BootstrapFile::AsNumbers;
-    }
-    return BootstrapFile::AsNumbers;
-}
-
 namespace {
 
 NumberKind numberKindOf(BootstrapFile file)

@@ -21,8 +21,6 @@ enum class BootstrapFile { Domains, Ipv4, Ipv6, AsNumbers };
 
 // The name IANA publishes the list under: "dns", "ipv4", "ipv6", "asn".
 std::string_view nameOf(BootstrapFile file);
-// The list for asking about numbers of `kind`.
-BootstrapFile bootstrapFileFor(NumberKind kind);
 
 struct RdapDirectorySettings {
     // Where IANA publishes its list; empty: never refreshed.

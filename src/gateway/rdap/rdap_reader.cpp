@@ -2,6 +2,7 @@
 #include "gateway/rdap/rdap_reader.h"
 
 #include "gateway/numbers/number_range.h"
+#include "gateway/rdap/rdap_entity.h"
 
 #include <cstdint>
 #include <utility>
@@ -33,6 +34,7 @@ enum class Part {
     Link,
     Entities,
     Entity,
+    // The entity's own parts, from here to PublicId.
     Roles,
     Card,
     CardProperties,
@@ -51,21 +53,6 @@ struct Open {
     std::string flat;       // a CardValue's texts so far
 };
 
-void appendJoined(std::string& line, std::string_view part, std::string_view separator)
-{
-    if (part.empty())
-        return;
-    if (!line.empty())
-        line += separator;
-    line += part;
-}
-
-void addLine(std::string& out, std::string_view label, std::string_view value)
-{
-    if (!value.empty())
-        out.append(label).append(": ").append(value).append("\n");
-}
-
 std::string_view eventLabel(std::string_view action)
 {
     if (action == "registration") return "Зарегистрирован";
@@ -75,97 +62,6 @@ std::string_view eventLabel(std::string_view action)
     if (action == "last update of RDAP database") return "Сведения обновлены";
     return action;
 }
-
-// RFC 9083's roles (section 10.2.4).
-constexpr std::pair<std::string_view, std::string_view> roleLabels[] = {
-    {"registrant", "Владелец"},   {"registrar", "Регистратор"}, {"administrative", "Администратор"},
-    {"technical", "Технический контакт"}, {"abuse", "Жалобы"}, {"billing", "Оплата"}, {"reseller", "Реселлер"},
-    {"noc", "Центр управления сетью"}, {"sponsor", "Спонсор"}, {"proxy", "Посредник"}, {"notifications", "Уведомления"},
-};
-
-// One jCard property being read: ["name", {params}, "type", value].
-struct CardProperty {
-    std::string name;
-    bool named = false;
-    std::string cc;     // the "cc" parameter of an address (RFC 8605)
-    bool abuseType = false; // the "type" parameter names "abuse" (RIPE's abuse-mailbox)
-    std::string text;   // the value when it is a scalar
-    std::string flat;   // the value's texts, flattened
-    std::string sixth;  // a structured value's seventh part: an address's country
-};
-
-// One entity being read, and what the entities inside it came to.
-struct EntityReading {
-    std::size_t depth = 0;
-    std::string roles;
-    std::uint32_t labelledRoles = 0; // each known role is named once
-    bool registrar = false;
-    bool registrant = false;
-    bool abuse = false;
-    std::string kind;
-    AddressList emails, abuseTypedEmails;
-    std::string name, organisation, country, email;
-    std::string registrarName;
-    std::string ianaIds;
-    CardProperty property;
-    std::string publicIdType, publicIdValue;
-    std::string nestedLines;
-
-    void addRole(const std::string& role)
-    {
-        registrar = registrar || role == "registrar";
-        registrant = registrant || role == "registrant";
-        abuse = abuse || role == "abuse";
-        for (std::size_t i = 0; i < std::size(roleLabels); ++i)
-            if (roleLabels[i].first == role) {
-                if (labelledRoles & (1U << i))
-                    return;
-                labelledRoles |= 1U << i;
-                appendJoined(roles, roleLabels[i].second, ", ");
-                return;
-            }
-        appendJoined(roles, role, ", ");
-    }
-
-    // The property just read, where it is the first of its kind with a text.
-    void takeProperty()
-    {
-        if (!property.named)
-            return;
-        if ((property.name == "fn" || property.name == "org") && registrarName.empty())
-            registrarName = property.flat;
-        if (property.name == "email") {
-            emails.add(property.text);
-            if (property.abuseType)
-                abuseTypedEmails.add(property.text);
-        }
-        if (property.name == "kind" && kind.empty())
-            kind = property.text;
-        if (property.name == "fn" && name.empty())
-            name = property.text;
-        else if (property.name == "org" && organisation.empty())
-            organisation = property.flat;
-        else if (property.name == "email" && email.empty())
-            email = property.text;
-        else if (property.name == "adr" && country.empty())
-            country = property.cc.empty() ? property.sixth : property.cc;
-    }
-
-    // "  Role: name; organisation; country; e-mail", then the entities inside, indented.
-    std::string lines() const
-    {
-        std::string contact;
-        for (const std::string* part : {&name, &organisation, &country, &email})
-            appendJoined(contact, *part, "; ");
-        if (contact.empty() && nestedLines.empty())
-            return {};
-        std::string out(2 * (depth + 1), ' ');
-        out += roles.empty() ? "Контакт" : roles;
-        out += contact.empty() ? ":" : ": " + contact;
-        out += '\n';
-        return out + nestedLines;
-    }
-};
 
 // Reads the answer's JSON event by event, keeping only the lines.
 class RecordReader final : public JsonReader {
@@ -327,24 +223,36 @@ private:
     {
         if (open_.empty())
             return;
-        Open& at = open_.back();
-        const std::string& key = at.key;
-        switch (at.part) {
-        case Part::Root:
-            if (key == "objectClassName") objectClassName_ = std::move(value.text);
-            else if (key == "ldhName") ldhName_ = std::move(value.text);
-            else if (key == "unicodeName") unicodeName_ = std::move(value.text);
-            else if (key == "errorCode") errorCode_ = std::move(value.text);
-            else if (key == "title") title_ = std::move(value.text);
-            else if (key == "startAddress") startAddress_ = std::move(value.text);
-            else if (key == "endAddress") endAddress_ = std::move(value.text);
-            else if (key == "ipVersion") ipVersion_ = std::move(value.text);
-            else if (key == "startAutnum") startAutnum_ = std::move(value.text);
-            else if (key == "endAutnum") endAutnum_ = std::move(value.text);
-            else if (key == "name") name_ = std::move(value.text);
-            else if (key == "type") type_ = std::move(value.text);
-            else if (key == "country") country_ = std::move(value.text);
-            break;
+        const Part part = open_.back().part;
+        if (part == Part::Root)
+            takeRootValue(open_.back().key, std::move(value));
+        else if (part >= Part::Roles && part <= Part::PublicId)
+            takeEntityValue(part, open_.back().key, std::move(value), index);
+        else
+            takeListValue(part, open_.back().key, std::move(value));
+    }
+
+    // A member of the record itself.
+    void takeRootValue(const std::string& key, JsonScalar value)
+    {
+        static const std::pair<std::string_view, std::string RecordReader::*> fields[] = {
+            {"objectClassName", &RecordReader::objectClassName_}, {"ldhName", &RecordReader::ldhName_},
+            {"unicodeName", &RecordReader::unicodeName_},         {"errorCode", &RecordReader::errorCode_},
+            {"title", &RecordReader::title_},                     {"startAddress", &RecordReader::startAddress_},
+            {"endAddress", &RecordReader::endAddress_},           {"ipVersion", &RecordReader::ipVersion_},
+            {"startAutnum", &RecordReader::startAutnum_},         {"endAutnum", &RecordReader::endAutnum_},
+            {"name", &RecordReader::name_},                       {"type", &RecordReader::type_},
+            {"country", &RecordReader::country_},
+        };
+        for (const auto& [name, field] : fields)
+            if (key == name)
+                this->*field = std::move(value.text);
+    }
+
+    // A value of one of the record's lists: statuses, events, name servers, notes, links.
+    void takeListValue(Part part, const std::string& key, JsonScalar value)
+    {
+        switch (part) {
         case Part::Status:
             if (value.isString)
                 appendJoined(status_, value.text, ", ");
@@ -378,36 +286,39 @@ private:
             else if (key == "type") link_.type = std::move(value.text);
             else if (key == "href" && value.isString) link_.href = std::move(value.text);
             break;
+        default: break;
+        }
+    }
+
+    // A value of the entity being read: its roles, its card, its public ids.
+    void takeEntityValue(Part part, const std::string& key, JsonScalar value, std::size_t index)
+    {
+        EntityReading& entity = entities_.back();
+        switch (part) {
         case Part::Roles:
             if (value.isString)
-                entities_.back().addRole(value.text);
+                entity.addRole(value.text);
             break;
-        case Part::CardProperty: {
-            CardProperty& property = entities_.back().property;
+        case Part::CardProperty:
             if (index == 0 && value.isString) {
-                property.name = std::move(value.text);
-                property.named = true;
+                entity.property.name = std::move(value.text);
+                entity.property.named = true;
             } else if (index == 3) {
-                property.flat = value.text;
-                property.text = std::move(value.text);
+                entity.property.flat = value.text;
+                entity.property.text = std::move(value.text);
             }
             break;
-        }
         case Part::CardParams:
             if (key == "cc")
-                entities_.back().property.cc = std::move(value.text);
+                entity.property.cc = std::move(value.text);
             else if (key == "type")
                 noteType(value.text);
             break;
-        case Part::CardTypes:
-            noteType(value.text);
-            break;
-        case Part::CardValue:
-            addFlatPart(value.text, index);
-            break;
+        case Part::CardTypes: noteType(value.text); break;
+        case Part::CardValue: addFlatPart(value.text, index); break;
         case Part::PublicId:
-            if (key == "type") entities_.back().publicIdType = std::move(value.text);
-            else if (key == "identifier") entities_.back().publicIdValue = std::move(value.text);
+            if (key == "type") entity.publicIdType = std::move(value.text);
+            else if (key == "identifier") entity.publicIdValue = std::move(value.text);
             break;
         default: break;
         }
@@ -425,7 +336,7 @@ private:
     {
         appendJoined(open_.back().flat, text, " ");
         if (index == 6 && open_[open_.size() - 2].part == Part::CardProperty)
-            entities_.back().property.sixth = text;
+            entities_.back().property.country = text;
     }
 
     void onClose(std::size_t items) override

@@ -4,6 +4,8 @@
 #include "gateway/rdap/rdap_json.h"
 #include "text/ascii.h"
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace setezor::gateway {
@@ -117,6 +119,13 @@ std::string readServiceList(std::string_view json, ServiceListVisitor& visitor)
     ServiceListReader reader(visitor);
     reader.read(json);
     return reader.publication();
+}
+
+void requireRoomForAService(std::size_t held)
+{
+    constexpr std::size_t maxServices = std::numeric_limits<std::uint16_t>::max();
+    if (held == maxServices)
+        throw RdapFormatError("в списке служб RDAP больше " + std::to_string(maxServices) + " служб");
 }
 
 } // namespace setezor::gateway

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ public:
     // After each value read: throws RdapFormatError when what is kept has outgrown its room.
     virtual void keepWithinBudget() const {}
 };
+
+// A list holds each service's base URL once, numbered in 16 bits: throws
+// RdapFormatError when `held` services leave no room for one more.
+void requireRoomForAService(std::size_t held);
 
 // Reads a registry, {"publication": …, "services": [[[entries], [URLs]], …]},
 // without building the document; returns its publication as IANA wrote it.

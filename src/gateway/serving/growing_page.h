@@ -2,7 +2,8 @@
 #pragma once
 
 #include "gateway/page/answer_page.h"
-#include "gateway/zones/zones_progress.h"
+#include "forms/progress_line.h"
+#include "gateway/lookups/zones_check.h"
 
 #include <cstddef>
 #include <mutex>

@@ -2,12 +2,12 @@
 #include "gateway/serving/http_side.h"
 
 #include "gateway/page/answer_page.h"
-#include "gateway/process_limits.h"
+#include "gateway/engine/process_limits.h"
+#include "gateway/lookups/address_lookup.h"
+#include "gateway/lookups/domain_check.h"
 #include "gateway/serving/growing_page.h"
 #include "gateway/serving/request_rules.h"
 #include "system/socket_address.h"
-
-#include <microhttpd.h>
 
 #include <stdexcept>
 #include <sys/socket.h>
@@ -40,15 +40,15 @@ void freePage(void* page)
         returnFreeMemory();
 }
 
-// Queues the page; from now on the connection is closed only when the
-// client takes nothing of it for `sendStall`.
-MHD_Result queuePage(MHD_Connection* connection, int status, HtmlPage page, std::chrono::seconds sendStall)
+// Queues an answer read through `reader`; from now on the connection is
+// closed only when the client takes nothing of it for `sendStall`.
+MHD_Result queueAnswer(MHD_Connection* connection, int status, std::uint64_t size, MHD_ContentReaderCallback reader,
+                       void* source, MHD_ContentReaderFreeCallback freeSource, std::chrono::seconds sendStall)
 {
     MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned>(sendStall.count()));
-    auto* owned = new HtmlPage(std::move(page));
-    MHD_Response* response = MHD_create_response_from_callback(owned->size(), writeChunk, readPage, owned, freePage);
+    MHD_Response* response = MHD_create_response_from_callback(size, writeChunk, reader, source, freeSource);
     if (!response) {
-        delete owned;
+        freeSource(source);
         return MHD_NO;
     }
     MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
@@ -58,6 +58,12 @@ MHD_Result queuePage(MHD_Connection* connection, int status, HtmlPage page, std:
     const MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(status), response);
     MHD_destroy_response(response);
     return queued;
+}
+
+MHD_Result queuePage(MHD_Connection* connection, int status, HtmlPage page, std::chrono::seconds sendStall)
+{
+    auto* owned = new HtmlPage(std::move(page));
+    return queueAnswer(connection, status, owned->size(), readPage, owned, freePage, sendStall);
 }
 
 ssize_t readGrowingPage(void* page, std::uint64_t, char* buffer, std::size_t room)
@@ -72,22 +78,12 @@ void freeGrowingPage(void* page)
     delete held;
 }
 
-// Queues the answer of a several-zones check as it grows: its length is
-// not known, and the connection's close ends it.
+// The answer of a several-zones check as it grows: its length is not known,
+// and the connection's close ends it.
 MHD_Result queueGrowingPage(MHD_Connection* connection, std::shared_ptr<GrowingPage> page, std::chrono::seconds sendStall)
 {
-    MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, static_cast<unsigned>(sendStall.count()));
-    auto* held = new std::shared_ptr<GrowingPage>(std::move(page));
-    MHD_Response* response = MHD_create_response_from_callback(MHD_SIZE_UNKNOWN, writeChunk, readGrowingPage, held, freeGrowingPage);
-    if (!response) {
-        delete held;
-        return MHD_NO;
-    }
-    MHD_add_response_header(response, "Content-Type", "text/html; charset=utf-8");
-    MHD_add_response_header(response, "Connection", "close");
-    const MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_OK, response);
-    MHD_destroy_response(response);
-    return queued;
+    return queueAnswer(connection, MHD_HTTP_OK, MHD_SIZE_UNKNOWN, readGrowingPage, new std::shared_ptr<GrowingPage>(std::move(page)),
+                       freeGrowingPage, sendStall);
 }
 
 MHD_Result collectHeader(void* head, MHD_ValueKind, const char* key, const char* value)
@@ -109,8 +105,8 @@ struct HttpSide::Exchange {
     std::shared_ptr<GrowingPage> growing;
 };
 
-HttpSide::HttpSide(RegistryLookups& lookups, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits)
-    : lookups_(lookups)
+HttpSide::HttpSide(Registries& registries, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits)
+    : registries_(registries)
     , listenHost_(std::move(listenHost))
     , port_(boundAddress(listeningSocket.get()).port())
     , limits_(limits)
@@ -118,8 +114,7 @@ HttpSide::HttpSide(RegistryLookups& lookups, std::string listenHost, UniqueFd li
 {
     const auto onRequest = [](void* self, MHD_Connection* connection, const char* url, const char* method,
                               const char*, const char* upload, std::size_t* uploadSize, void** exchange) {
-        return static_cast<MHD_Result>(
-            static_cast<HttpSide*>(self)->answer(connection, url, method, upload, uploadSize, exchange));
+        return static_cast<HttpSide*>(self)->answer(connection, url, method, upload, uploadSize, exchange);
     };
     const auto onCompleted = [](void*, MHD_Connection*, void** exchange, MHD_RequestTerminationCode) {
         delete static_cast<Exchange*>(*exchange);
@@ -160,7 +155,7 @@ HttpSide::~HttpSide()
     MHD_stop_daemon(daemon_);
 }
 
-int HttpSide::answer(MHD_Connection* connection, const char* url, const char* method, const char* upload,
+MHD_Result HttpSide::answer(MHD_Connection* connection, const char* url, const char* method, const char* upload,
                      std::size_t* uploadSize, void** exchangeSlot)
 {
     if (!*exchangeSlot)
@@ -184,7 +179,7 @@ int HttpSide::answer(MHD_Connection* connection, const char* url, const char* me
     return MHD_YES;
 }
 
-int HttpSide::begin(MHD_Connection* connection, const char* url, const char* method, void** exchangeSlot)
+MHD_Result HttpSide::begin(MHD_Connection* connection, const char* url, const char* method, void** exchangeSlot)
 {
     lastRequest_ = Clock::now();
     RequestHead head{method, url, {}, port_};
@@ -227,9 +222,9 @@ LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
     Page page;
     try {
         if (exchange.form == LookupForm::IpLookup)
-            page = co_await lookups_.ipLookup(ipLookupFormOf(exchange.body));
+            page = co_await addressLookup(registries_, ipLookupFormOf(exchange.body));
         else
-            page = co_await lookups_.domainCheck(domainCheckFormOf(exchange.body), growing.get());
+            page = co_await domainCheck(registries_, domainCheckFormOf(exchange.body), growing.get());
     } catch (const std::invalid_argument& error) {
         page = {400, messagePage(error.what())};
     } catch (const RegistryFailure& failure) {

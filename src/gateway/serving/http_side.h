@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gateway/lookup_workers.h"
-#include "gateway/registry_lookups.h"
+#include "gateway/engine/lookup_workers.h"
+#include "gateway/lookups/registries.h"
+#include "gateway/page/answer_page.h"
 #include "system/unique_fd.h"
 
 #include <atomic>
@@ -13,8 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
-struct MHD_Connection;
-struct MHD_Daemon;
+#include <microhttpd.h>
 
 namespace setezor::gateway {
 
@@ -45,7 +45,7 @@ class HttpSide {
 public:
     // Serves at once on `listeningSocket` (bound to `listenHost`, which
     // requests must name in their Host header), until destroyed.
-    HttpSide(RegistryLookups& lookups, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits = {});
+    HttpSide(Registries& registries, std::string listenHost, UniqueFd listeningSocket, HttpLimits limits = {});
     // Lets running lookups finish and answer, then stops.
     ~HttpSide();
     HttpSide(const HttpSide&) = delete;
@@ -64,9 +64,9 @@ private:
         bool requestRead = false;
     };
 
-    int answer(MHD_Connection* connection, const char* url, const char* method, const char* upload,
-               std::size_t* uploadSize, void** exchange);
-    int begin(MHD_Connection* connection, const char* url, const char* method, void** exchange);
+    MHD_Result answer(MHD_Connection* connection, const char* url, const char* method, const char* upload,
+                      std::size_t* uploadSize, void** exchange);
+    MHD_Result begin(MHD_Connection* connection, const char* url, const char* method, void** exchange);
     void lookUp(MHD_Connection* connection, Exchange& exchange);
     // Looks the form up and resumes the connection with its page.
     LookupRun answerForm(MHD_Connection* connection, Exchange& exchange);
@@ -74,7 +74,7 @@ private:
     void markRead(MHD_Connection* connection);
     void closeSlowRequests();
 
-    RegistryLookups& lookups_;
+    Registries& registries_;
     std::string listenHost_;
     std::uint16_t port_;
     HttpLimits limits_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/whois/named_domain.h"
 
-#include "gateway/domain_name.h"
+#include "gateway/names/domain_name.h"
 #include "text/ascii.h"
 #include "text/named_values.h"
 
@@ -35,6 +35,8 @@ std::string comparable(std::string_view named)
     }
 }
 
+} // namespace
+
 std::vector<std::string> domainsNamedIn(std::string_view answer)
 {
     std::vector<std::string> named;
@@ -60,19 +62,6 @@ std::vector<std::string> domainsNamedIn(std::string_view answer)
             named.push_back(comparable(value));
     });
     return named;
-}
-
-} // namespace
-
-std::optional<std::string> otherDomainNamedIn(std::string_view answer, std::string_view domain)
-{
-    const std::vector<std::string> named = domainsNamedIn(answer);
-    for (const std::string& name : named)
-        if (name == domain)
-            return std::nullopt;
-    if (named.empty())
-        return std::nullopt;
-    return named.front();
 }
 
 } // namespace setezor::gateway

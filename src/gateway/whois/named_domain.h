@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace setezor::gateway {
 
-// A registry's answer is about the name asked when it says so: where the
-// answer names a domain at all ("Domain Name: …", "domain: …", Nominet's name
-// on the line under "Domain name:", Verisign's `No match for "…"`) and none
-// of the names is `domain` (ASCII, lower case), that other name; nothing
-// when the answer names `domain` or no domain. A relay's or a registry's
-// mix-up then gives no verdict about the wrong name.
-std::optional<std::string> otherDomainNamedIn(std::string_view answer, std::string_view domain);
+// The domains a registry's answer names ("Domain Name: …", "domain: …",
+// Nominet's name on the line under "Domain name:", Verisign's `No match for
+// "…"`), in the form they are asked in: ASCII, lower case, no final dot.
+// lookups/verdict.h decides what they mean for the verdict.
+std::vector<std::string> domainsNamedIn(std::string_view answer);
 
 } // namespace setezor::gateway

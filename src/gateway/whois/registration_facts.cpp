@@ -2,12 +2,10 @@
 #include "gateway/whois/registration_facts.h"
 
 #include "text/ascii.h"
-#include "text/code_pages.h"
 #include "text/named_values.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace setezor::gateway {
 
@@ -27,18 +25,6 @@ bool isKey(std::string_view key, const auto& keys)
 }
 
 } // namespace
-
-std::string dateOf(std::string_view written)
-{
-    const bool timestamp = written.size() > 10 && written[4] == '-' && written[7] == '-' && written[10] == 'T'
-        && std::all_of(written.begin(), written.begin() + 4, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    return std::string(timestamp ? written.substr(0, 10) : written);
-}
-
-RegistrationFacts clippedFacts(std::string_view expiry, std::string_view registrar)
-{
-    return {clipToCharacters(dateOf(expiry), maxDateCharacters), clipToCharacters(registrar, maxRegistrarCharacters)};
-}
 
 RegistrationFacts registrationFactsIn(std::string_view answer)
 {

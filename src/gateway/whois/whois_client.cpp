@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/whois/whois_client.h"
 
-#include "gateway/public_address.h"
+#include "gateway/engine/public_address.h"
 #include "system/errno_text.h"
 #include "system/unique_fd.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gateway/lookup_task.h"
-#include "gateway/registry_call.h"
-#include "gateway/registry_io.h"
+#include "gateway/engine/lookup_task.h"
+#include "gateway/engine/registry_failure.h"
+#include "gateway/engine/registry_io.h"
 #include "system/unique_fd.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gateway/registry_call.h"
+#include "gateway/names/registration.h"
 #include "gateway/whois/answer_charset.h"
 
 #include <string>

@@ -51,8 +51,7 @@ FormAnswer FormPoster::post(const std::string& formAddress, const std::string& r
         ResponseParser& answer =
             exchange.run(to, buildRequestHead(to, content.size(), cookies_.cookieFor(to)) + content);
         cookies_.remember(answer.status(), to, answer.setCookie());
-        const Outcome outcome = outcomeOf(answer.status(), answer.location());
-        if (outcome != Outcome::Follow || redirects == Redirects::Refuse)
+        if (!leadsOn(answer.status(), answer.location()) || redirects == Redirects::Refuse)
             return {answer.status(), std::move(answer.body()), headerFileWritten};
         if (followed == maxRedirects)
             throw std::runtime_error("Too many redirects");

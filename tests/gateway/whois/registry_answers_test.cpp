@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/lookups/verdict.h"
 #include "gateway/whois/named_domain.h"
 #include "gateway/whois/whois_servers.h"
 
@@ -131,12 +132,12 @@ TEST(RegistryAnswers, NameTheDomainTheyAreAbout)
     };
     for (const auto& c : cases) {
         const std::string answer = registryAnswer(c.file);
-        EXPECT_EQ(otherDomainNamedIn(answer, c.domain), std::nullopt) << c.file;
-        EXPECT_EQ(otherDomainNamedIn(answer, "example.org"), c.domain) << c.file;
+        EXPECT_EQ(otherNameAnswered(domainsNamedIn(answer), c.domain), std::nullopt) << c.file;
+        EXPECT_EQ(otherNameAnswered(domainsNamedIn(answer), "example.org"), c.domain) << c.file;
     }
     // Answers that name no domain leave the verdict to their words.
     for (const char* file : {"ru_free.txt", "org_free.txt", "no_free.txt", "fr_free.txt"})
-        EXPECT_EQ(otherDomainNamedIn(registryAnswer(file), "example.org"), std::nullopt) << file;
+        EXPECT_EQ(otherNameAnswered(domainsNamedIn(registryAnswer(file)), "example.org"), std::nullopt) << file;
 }
 
 } // namespace

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/lookups/domain_answer.h"
+
+#include "gateway/lookups/verdict.h"
+#include "gateway/rdap/rdap_answer.h"
+#include "gateway/whois/whois_answer.h"
+#include "gateway/whois/whois_servers.h"
+#include "text/ascii.h"
+
+namespace setezor::gateway {
+
+namespace {
+
+// An RDAP answer's word on a name: the domain object it names, as asked.
+RegistryWords rdapWords(const RdapReading& reading, bool answeredElsewhere)
+{
+    RegistryWords words{reading.registration, {}, answeredElsewhere};
+    std::string named = toAsciiLower(reading.domain);
+    if (named.ends_with('.'))
+        named.pop_back();
+    if (!named.empty())
+        words.namesAnswered.push_back(std::move(named));
+    return words;
+}
+
+// A thin registry's answer points to the registrar's record: it is asked
+// once, and its own links are not followed.
+LookupStep<std::optional<AnswerSection>> registrarRecord(Registries& registries, std::string url, LookupBudget& budget)
+{
+    std::string failure;
+    try {
+        const RdapReply reply = co_await registries.fetch(url, budget);
+        RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
+        if (reply.status != 200 || !reading.reason.empty())
+            budget.note += "% Запись регистратора " + reply.url + ": "
+                + (reading.reason.empty() ? "код " + std::to_string(reply.status) : reading.reason) + ".\n";
+        co_return rdapSection(reply.url, std::move(reading.text));
+    } catch (const RdapUnreachable& unreachable) {
+        failure = unreachable.what();
+    }
+    budget.note += "% Запись регистратора " + url + " не получена: " + failure + ".\n";
+    co_return std::nullopt;
+}
+
+LookupStep<DomainAnswer> rdapAnswer(Registries& registries, std::string url, CheckedName checked, LookupBudget& budget)
+{
+    RdapReply reply = co_await registries.fetch(url, budget);
+    RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
+    std::string().swap(reply.body); // read: the registrar's record never stands beside it
+    Verdict verdict = verdictOn(rdapWords(reading, reply.answeredElsewhere), checked.domain, Protocol::Rdap);
+    const std::string reason = !verdict.reason.empty() ? verdict.reason : reading.reason;
+    if (!reason.empty())
+        budget.note += "% Служба RDAP " + reply.url + ": " + reason + ".\n";
+    DomainAnswer answer{verdict.registration, std::move(reading.facts), {rdapSection(reply.url, std::move(reading.text))},
+                        reason};
+    if (reading.relatedLink)
+        if (auto record = co_await registrarRecord(registries, *reading.relatedLink, budget))
+            answer.sections.push_back(std::move(*record));
+    co_return answer;
+}
+
+LookupStep<DomainAnswer> whoisAnswer(Registries& registries, CheckedName checked, LookupBudget& budget)
+{
+    const std::string serverName = co_await registries.extensionServer(checked.extension, budget);
+    const WhoisServer server = whoisServerNamed(serverName);
+    if (server.port43Closed)
+        throw RegistryFailure("У регистратуры зоны «" + checked.typedExtension
+                              + "» больше нет службы whois на порту 43: о домене " + checked.shown + " здесь не узнать.");
+    auto text = co_await registries.ask(serverName, checked.domain, budget);
+    if (!text)
+        co_return DomainAnswer{};
+    WhoisReading reading = readWhoisAnswer(server, *text);
+    Verdict verdict = verdictOn({reading.said, std::move(reading.namesAnswered), false}, checked.domain, Protocol::Whois);
+    budget.note += verdict.note;
+    DomainAnswer answer{verdict.registration, std::move(reading.facts), {}, std::move(verdict.reason)};
+    answer.sections.push_back(whoisSection(serverName, std::move(*text)));
+    co_return answer;
+}
+
+} // namespace
+
+CheckedName checkedName(std::string_view typedName, const std::string& name, const AskedZone& zone)
+{
+    return {
+        .domain = name + "." + zone.ascii,
+        .extension = zone.ascii,
+        .typedExtension = zone.typed,
+        .shown = std::string(typedName) + "." + zone.typed,
+    };
+}
+
+LookupStep<DomainAnswer> domainAnswer(Registries& registries, CheckedName checked, LookupBudget& budget)
+{
+    const auto service = registries.domainServices().serviceFor(checked.domain);
+    if (!service)
+        co_return co_await whoisAnswer(registries, checked, budget);
+    const std::string url = *service + "domain/" + checked.domain;
+    std::string rdapFailure;
+    try {
+        co_return co_await rdapAnswer(registries, url, checked, budget);
+    } catch (const RdapUnreachable& failure) {
+        rdapFailure = rdapUnreachableText(url, failure);
+    }
+    budget.note += "% " + rdapFailure + ". Ответ взят с порта 43.\n";
+    try {
+        co_return co_await whoisAnswer(registries, checked, budget);
+    } catch (const RegistryFailure& failure) {
+        throw RegistryFailure(rdapFailure + ".\n" + failure.what());
+    }
+}
+
+} // namespace setezor::gateway

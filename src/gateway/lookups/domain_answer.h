@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "gateway/lookups/registries.h"
+#include "gateway/lookups/zone_list.h"
+#include "gateway/names/registration.h"
+#include "gateway/page/answer_page.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace setezor::gateway {
+
+// A name to check in one zone: ASCII for the registries, as typed for the
+// user's lines (Cyrillic stays Cyrillic).
+struct CheckedName {
+    std::string domain;
+    std::string extension;
+    std::string typedExtension;
+    std::string shown;
+};
+CheckedName checkedName(std::string_view typedName, const std::string& name, const AskedZone& zone);
+
+// What the registry said of a name, and its answers for the page: none
+// when the lookup had no time or room left to ask.
+struct DomainAnswer {
+    Registration registration = Registration::Unknown;
+    RegistrationFacts facts;
+    std::vector<AnswerSection> sections;
+    std::string noVerdictBecause; // where the answer itself says why it gives none
+};
+
+// One name in one zone: RDAP first where IANA's list names the zone's
+// service (the registrar's record after a thin registry's), port 43 after
+// it when RDAP cannot be reached, or for every other zone. Throws
+// RegistryFailure, and std::invalid_argument for a zone IANA knows no
+// server of.
+LookupStep<DomainAnswer> domainAnswer(Registries& registries, CheckedName checked, LookupBudget& budget);
+
+} // namespace setezor::gateway

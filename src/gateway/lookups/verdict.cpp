@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/lookups/verdict.h"
+
+namespace setezor::gateway {
+
+std::optional<std::string> otherNameAnswered(const std::vector<std::string>& namesAnswered, std::string_view nameAsked)
+{
+    for (const std::string& name : namesAnswered)
+        if (name == nameAsked)
+            return std::nullopt;
+    if (namesAnswered.empty())
+        return std::nullopt;
+    return namesAnswered.front();
+}
+
+Verdict verdictOn(const RegistryWords& words, std::string_view nameAsked, Protocol protocol)
+{
+    Verdict verdict{words.said, {}, {}};
+    // A refusal is no verdict, about whichever name.
+    if (words.said == Registration::Refused)
+        return verdict;
+    // A relay's or a registry's mix-up gives no verdict about the wrong name.
+    if (const auto other = otherNameAnswered(words.namesAnswered, nameAsked)) {
+        verdict.registration = Registration::Unknown;
+        if (protocol == Protocol::Whois) {
+            verdict.reason = "регистратура ответила о домене " + *other;
+            verdict.note = "% Регистратура ответила о домене " + *other + ", а не о " + std::string(nameAsked) + ".\n";
+        } else {
+            verdict.reason = "служба ответила о домене " + *other + ", а не о " + std::string(nameAsked);
+        }
+        return verdict;
+    }
+    // A "not found" is the registry's word only where the registry gave it.
+    if (words.said == Registration::Free && words.answeredElsewhere) {
+        verdict.registration = Registration::Unknown;
+        verdict.reason = "код 404 дала не служба регистратуры, а сервер, куда она перенаправила запрос";
+    }
+    return verdict;
+}
+
+std::string_view verdictWord(Registration registration)
+{
+    switch (registration) {
+    case Registration::Free: return "свободен";
+    case Registration::Taken: return "занят";
+    case Registration::Refused:
+    case Registration::Unknown: break;
+    }
+    return {};
+}
+
+std::string firstLineOf(Registration registration, std::string_view shownName)
+{
+    const std::string name(shownName);
+    switch (registration) {
+    case Registration::Free:
+    case Registration::Taken: return "Домен " + name + " " + std::string(verdictWord(registration));
+    case Registration::Refused: return "Регистратура отказалась ответить о домене " + name + ". Попробуйте позже.";
+    case Registration::Unknown: break;
+    }
+    return "Из ответа регистратуры не видно, свободен ли домен " + name + ".";
+}
+
+std::string zoneReason(Registration registration, std::string_view unclearBecause)
+{
+    if (registration == Registration::Refused)
+        return "регистратура отказалась ответить, попробуйте позже";
+    return unclearBecause.empty() ? "из ответа регистратуры не видно, свободен ли домен" : std::string(unclearBecause);
+}
+
+} // namespace setezor::gateway

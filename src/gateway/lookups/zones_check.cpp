@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/lookups/zones_check.h"
+
+#include "gateway/lookups/domain_answer.h"
+#include "gateway/lookups/verdict.h"
+#include "gateway/lookups/zone_table.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+
+namespace setezor::gateway {
+
+namespace {
+
+// A zone of a several-zones check has its share of one lookup's answer
+// room, and never less than this: a check of many zones holds no more than
+// a few single lookups while its registries answer.
+constexpr std::size_t leastZoneRoom = 64 * 1024;
+
+// How many zones of the check have their verdict, for its progress.
+struct ZonesAnswered {
+    std::atomic<std::size_t> done = 0;
+    std::size_t of = 0;
+    ZonesProgress* progress = nullptr;
+};
+
+LookupStep<ZoneVerdict> zoneVerdict(Registries& registries, CheckedName checked, LookupBudget budget, ZonesAnswered& answered)
+{
+    ZoneVerdict verdict;
+    verdict.shown = checked.shown;
+    try {
+        DomainAnswer answer = co_await domainAnswer(registries, checked, budget);
+        verdict.registration = answer.registration;
+        verdict.expiry = std::move(answer.facts.expiry);
+        verdict.registrar = std::move(answer.facts.registrar);
+        if (answer.sections.empty())
+            verdict.reason = unaskedZoneReason;
+        else if (answer.registration == Registration::Refused || answer.registration == Registration::Unknown)
+            verdict.reason = zoneReason(answer.registration, answer.noVerdictBecause);
+    } catch (const RegistryFailure& failure) {
+        verdict.reason = failure.what();
+    } catch (const std::invalid_argument& refusal) {
+        verdict.reason = refusal.what();
+    }
+    const std::size_t done = ++answered.done;
+    if (answered.progress)
+        answered.progress->answered(done, answered.of);
+    co_return verdict;
+}
+
+} // namespace
+
+LookupStep<Page> zonesCheck(Registries& registries, std::string typedName, std::string name, std::vector<AskedZone> zones,
+                            ZonesProgress* progress)
+{
+    const Clock::time_point deadline = Clock::now() + registries.limits().lookup;
+    const std::size_t zoneRoom = std::max(leastZoneRoom, registries.limits().maxAnswer / zones.size());
+    ZonesAnswered answered{.of = zones.size(), .progress = progress};
+    if (progress)
+        progress->answered(0, zones.size());
+    std::vector<LookupStep<ZoneVerdict>> checks;
+    for (const AskedZone& zone : zones)
+        checks.push_back(zoneVerdict(registries, checkedName(typedName, name, zone), registries.budget(deadline, zoneRoom), answered));
+    const std::vector<ZoneVerdict> verdicts = co_await AllSteps<ZoneVerdict>(std::move(checks));
+    co_return Page{200, answerPage({}, {}, zoneTable(verdicts))};
+}
+
+} // namespace setezor::gateway

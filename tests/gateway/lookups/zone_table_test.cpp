@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/lookups/zone_table.h"
+
+#include <gtest/gtest.h>
+
+namespace setezor::gateway {
+namespace {
+
+// A zone's facts and reasons stay on its line, whatever line breaks they hold.
+TEST(ZoneTable, CountsThenALinePerZoneInTheOrderAsked)
+{
+    const std::vector<ZoneVerdict> zones = {
+        {"пример.ru", Registration::Free, {}, {}, {}},
+        {"пример.com", Registration::Taken, "2028-09-14", "MarkMonitor\r\nInc.\n", {}},
+        {"пример.рф", Registration::Taken, {}, {}, {}},
+        {"пример.fr", Registration::Refused, {}, {}, "регистратура отказалась ответить, попробуйте позже"},
+        {"пример.de", Registration::Unknown, {}, {}, "Служба RDAP не ответила.\nСервер whois не ответил"},
+    };
+    EXPECT_EQ(zoneTable(zones), "Свободны: 1 из 5 · заняты: 2 · не ясно: 2\n"
+                                "пример.ru  свободен\n"
+                                "пример.com  занят, до 2028-09-14, регистратор MarkMonitor Inc.\n"
+                                "пример.рф  занят\n"
+                                "пример.fr  не ясно: регистратура отказалась ответить, попробуйте позже\n"
+                                "пример.de  не ясно: Служба RDAP не ответила. Сервер whois не ответил\n");
+}
+
+TEST(ZoneTable, ReasonsAreCutToSixtyCharacters)
+{
+    const std::string sixty = "Служба RDAP не ответила: соединение сброшено, код ответа 503"; // characters, not bytes
+    EXPECT_EQ(shortReason(sixty), sixty);
+    EXPECT_EQ(shortReason(sixty + "!"), sixty.substr(0, sixty.size() - 1) + "…");
+    EXPECT_EQ(shortReason("Ждём"), "Ждём");
+    EXPECT_EQ(shortReason(std::string(100, 'x')), std::string(59, 'x') + "…");
+}
+
+} // namespace
+} // namespace setezor::gateway
