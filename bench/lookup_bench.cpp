@@ -133,7 +133,7 @@ void zonesCheckInTheWindow(benchmark::State& state)
     static LoopbackServer zonesGateway([](ServerConnection& connection) {
         connection.readRequest();
         connection.send("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n");
-        std::string table = "Свободны: 33 из 33 · заняты: 0 · не ясно: 0\n";
+        std::string table = "Свободны: 33 из 33 · заняты: 0 · не регистрируются: 0 · не ясно: 0\n";
         for (int zone = 0; zone <= 33; ++zone) {
             connection.send("<!-- Ответили " + std::to_string(zone) + " из 33 зон… -->\n");
             table += "example.zone" + std::to_string(zone) + "  свободен\n";

@@ -28,9 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
     } catch (const std::invalid_argument&) {
     }
-    const RegistrationFacts facts = registrationFactsIn(answer);
-    const std::string table = zoneTable({{"x", Registration::Taken, facts.expiry, facts.registrar, {}},
-                                         {"y", Registration::Unknown, {}, {}, std::string(answer)}});
+    ZoneVerdict taken{"x", {}, registrationFactsIn(answer)};
+    taken.verdict.registration = Registration::Taken;
+    ZoneVerdict unclear{"y", {}, {}};
+    unclear.verdict.reason = std::string(answer);
+    const std::string table = zoneTable({taken, unclear});
     if (std::count(table.begin(), table.end(), '\n') != 3)
         std::abort();
     const std::string reason = shortReason(answer);

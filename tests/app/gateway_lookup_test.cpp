@@ -76,10 +76,11 @@ TEST_F(GatewayLookupTest, ANameInSeveralZonesGivesALineForEach)
     waitForResultShown();
 
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(tcinet.requests().size(), 2U);
+    // .ru registers Latin names alone: only .рф is asked.
+    EXPECT_EQ(tcinet.requests(), std::vector<std::string>{"xn--e1afmkfd.xn--p1ai\r\n"});
     EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText().toStdString(),
-              "Свободны: 2 из 2 · заняты: 0 · не ясно: 0\n"
-              "пример.ru  свободен\n"
+              "Свободны: 1 из 2 · заняты: 0 · не регистрируются: 1 · не ясно: 0\n"
+              "пример.ru  не регистрируется: в зоне ru — только латинские буквы, цифры и дефис\n"
               "пример.рф  свободен");
 }
 
@@ -111,7 +112,7 @@ TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsHowManyHaveAnswered)
     waitForResultShown();
 
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
-    EXPECT_EQ(resultView->toPlainText().toStdString(), "Свободны: 2 из 2 · заняты: 0 · не ясно: 0\n"
+    EXPECT_EQ(resultView->toPlainText().toStdString(), "Свободны: 2 из 2 · заняты: 0 · не регистрируются: 0 · не ясно: 0\n"
                                                        "example.ru  свободен\n"
                                                        "example.de  свободен");
 }

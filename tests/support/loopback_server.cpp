@@ -286,6 +286,15 @@ LoopbackServer::Script whoisAnswerWith(std::string answer)
     };
 }
 
+LoopbackServer::Script answersByQuery(std::map<std::string, std::string> answers)
+{
+    return [answers = std::move(answers)](ServerConnection& connection) {
+        const std::string query = connection.readLine();
+        const auto answer = answers.find(query);
+        connection.send(answer == answers.end() ? std::string() : answer->second);
+    };
+}
+
 std::string requestLineOf(const std::string& request)
 {
     return request.substr(0, request.find("\r\n"));

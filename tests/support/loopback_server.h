@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -110,6 +111,9 @@ private:
 LoopbackServer::Script answerWith(std::string answer);
 // A whois server's script: reads the query line and sends back `answer`.
 LoopbackServer::Script whoisAnswerWith(std::string answer);
+// A whois server that answers each query line (with its CR LF) from `answers`,
+// as one server answers for several zones; nothing to another query.
+LoopbackServer::Script answersByQuery(std::map<std::string, std::string> answers);
 // The parts of a recorded request.
 std::string requestLineOf(const std::string& request);
 std::string bodyOf(const std::string& request);

@@ -2,6 +2,8 @@
 #include "gateway/lookups/domain_answer.h"
 
 #include "gateway/lookups/verdict.h"
+#include "gateway/names/zone_rules.h"
+#include "gateway/names/zone_spelling.h"
 #include "gateway/rdap/rdap_answer.h"
 #include "gateway/whois/whois_answer.h"
 #include "gateway/whois/whois_servers.h"
@@ -14,7 +16,7 @@ namespace {
 // An RDAP answer's word on a name: the domain object it names, as asked.
 RegistryWords rdapWords(const RdapReading& reading, bool answeredElsewhere)
 {
-    RegistryWords words{reading.registration, {}, answeredElsewhere};
+    RegistryWords words{reading.registration, {}, answeredElsewhere, reading.state};
     std::string named = toAsciiLower(reading.domain);
     if (named.ends_with('.'))
         named.pop_back();
@@ -51,8 +53,8 @@ LookupStep<DomainAnswer> rdapAnswer(Registries& registries, std::string url, Che
     const std::string reason = !verdict.reason.empty() ? verdict.reason : reading.reason;
     if (!reason.empty())
         budget.note += "% Служба RDAP " + reply.url + ": " + reason + ".\n";
-    DomainAnswer answer{verdict.registration, std::move(reading.facts), {rdapSection(reply.url, std::move(reading.text))},
-                        reason};
+    verdict.reason = reason;
+    DomainAnswer answer{std::move(verdict), std::move(reading.facts), {rdapSection(reply.url, std::move(reading.text))}};
     if (reading.relatedLink)
         if (auto record = co_await registrarRecord(registries, *reading.relatedLink, budget))
             answer.sections.push_back(std::move(*record));
@@ -61,7 +63,7 @@ LookupStep<DomainAnswer> rdapAnswer(Registries& registries, std::string url, Che
 
 LookupStep<DomainAnswer> whoisAnswer(Registries& registries, CheckedName checked, LookupBudget& budget)
 {
-    const std::string serverName = co_await registries.extensionServer(checked.extension, budget);
+    const std::string serverName = co_await registries.extensionServer(checked.extension, checked.typedExtension, budget);
     const WhoisServer server = whoisServerNamed(serverName);
     if (server.port43Closed)
         throw RegistryFailure("У регистратуры зоны «" + checked.typedExtension
@@ -70,11 +72,24 @@ LookupStep<DomainAnswer> whoisAnswer(Registries& registries, CheckedName checked
     if (!text)
         co_return DomainAnswer{};
     WhoisReading reading = readWhoisAnswer(server, *text);
-    Verdict verdict = verdictOn({reading.said, std::move(reading.namesAnswered), false}, checked.domain, Protocol::Whois);
+    Verdict verdict =
+        verdictOn({reading.said, std::move(reading.namesAnswered), false, std::move(reading.state)}, checked.domain, Protocol::Whois);
     budget.note += verdict.note;
-    DomainAnswer answer{verdict.registration, std::move(reading.facts), {}, std::move(verdict.reason)};
+    DomainAnswer answer{std::move(verdict), std::move(reading.facts), {}};
     answer.sections.push_back(whoisSection(serverName, std::move(*text)));
     co_return answer;
+}
+
+// A zone that does not exist, typed in Cyrillic where its Latin reading is
+// one ("ру" for "ru"): its likeliest reading, where there is one.
+std::optional<std::string> meantZone(Registries& registries, const CheckedName& checked)
+{
+    if (serverForExtension(checked.extension) || registries.domainServices().serviceFor("x." + checked.extension))
+        return std::nullopt;
+    for (const std::string& reading : latinReadingsOf(checked.typedExtension))
+        if (serverForExtension(reading) || registries.domainServices().serviceFor("x." + reading))
+            return reading;
+    return std::nullopt;
 }
 
 } // namespace
@@ -82,6 +97,7 @@ LookupStep<DomainAnswer> whoisAnswer(Registries& registries, CheckedName checked
 CheckedName checkedName(std::string_view typedName, const std::string& name, const AskedZone& zone)
 {
     return {
+        .name = name,
         .domain = name + "." + zone.ascii,
         .extension = zone.ascii,
         .typedExtension = zone.typed,
@@ -91,6 +107,10 @@ CheckedName checkedName(std::string_view typedName, const std::string& name, con
 
 LookupStep<DomainAnswer> domainAnswer(Registries& registries, CheckedName checked, LookupBudget& budget)
 {
+    if (const auto refusal = whyNotRegistrable(checked.name, checked.extension, checked.typedExtension))
+        co_return DomainAnswer{refusedByRules(*refusal), {}, {}};
+    if (const auto meant = meantZone(registries, checked))
+        throw std::invalid_argument("Зоны «" + checked.typedExtension + "» нет. Может быть, «" + *meant + "»?");
     const auto service = registries.domainServices().serviceFor(checked.domain);
     if (!service)
         co_return co_await whoisAnswer(registries, checked, budget);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gateway/lookups/registries.h"
+#include "gateway/lookups/verdict.h"
 #include "gateway/lookups/zone_list.h"
 #include "gateway/names/registration.h"
 #include "gateway/page/answer_page.h"
@@ -15,6 +16,7 @@ namespace setezor::gateway {
 // A name to check in one zone: ASCII for the registries, as typed for the
 // user's lines (Cyrillic stays Cyrillic).
 struct CheckedName {
+    std::string name; // below the zone
     std::string domain;
     std::string extension;
     std::string typedExtension;
@@ -22,20 +24,22 @@ struct CheckedName {
 };
 CheckedName checkedName(std::string_view typedName, const std::string& name, const AskedZone& zone);
 
-// What the registry said of a name, and its answers for the page: none
-// when the lookup had no time or room left to ask.
+// The verdict on a name, what the registry said of its registration, and
+// its answers for the page: none when the lookup had no time or room left
+// to ask, or when the zone's rules refuse the name.
 struct DomainAnswer {
-    Registration registration = Registration::Unknown;
+    Verdict verdict;
     RegistrationFacts facts;
     std::vector<AnswerSection> sections;
-    std::string noVerdictBecause; // where the answer itself says why it gives none
 };
 
-// One name in one zone: RDAP first where IANA's list names the zone's
+// One name in one zone: first the zone's rules, and a name they refuse is
+// asked of no registry; then RDAP where IANA's list names the zone's
 // service (the registrar's record after a thin registry's), port 43 after
 // it when RDAP cannot be reached, or for every other zone. Throws
-// RegistryFailure, and std::invalid_argument for a zone IANA knows no
-// server of.
+// RegistryFailure, and std::invalid_argument for a zone that does not
+// exist: one typed in Cyrillic where its Latin reading is a zone ("ру"),
+// and one IANA knows no server of.
 LookupStep<DomainAnswer> domainAnswer(Registries& registries, CheckedName checked, LookupBudget& budget);
 
 } // namespace setezor::gateway

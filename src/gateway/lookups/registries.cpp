@@ -109,7 +109,7 @@ std::string rdapUnreachableText(const std::string& url, const RdapUnreachable& f
     return "Служба RDAP " + url + " не ответила: " + failure.what();
 }
 
-LookupStep<std::string> Registries::extensionServer(std::string extension, LookupBudget& budget)
+LookupStep<std::string> Registries::extensionServer(std::string extension, std::string typed, LookupBudget& budget)
 {
     if (const WhoisServer* server = serverForExtension(extension))
         co_return std::string(server->name);
@@ -121,10 +121,10 @@ LookupStep<std::string> Registries::extensionServer(std::string extension, Looku
     const auto ianaAnswer = co_await ask(std::string(ianaServer), extension, budget);
     const auto named = ianaAnswer ? extensionServerIn(*ianaAnswer) : std::nullopt;
     if (!named)
-        throw std::invalid_argument("IANA не знает сервера whois для зоны «" + extension + "»");
+        throw std::invalid_argument("IANA не знает сервера whois для зоны «" + typed + "»");
     // IANA's answer names the server: a name, never an address of any kind.
     if (!isServerName(*named))
-        throw RegistryFailure("IANA назвала сервером whois зоны «" + extension + "» «" + *named
+        throw RegistryFailure("IANA назвала сервером whois зоны «" + typed + "» «" + *named
                               + "», а это не имя сервера: он не опрошен");
     const std::lock_guard lock(mutex_);
     if (learnedServers_.size() >= maxLearnedServers)

@@ -58,9 +58,10 @@ public:
     // turn. Throws RdapUnreachable: a service that answers 5xx is not there.
     LookupStep<RdapReply> fetch(std::string url, LookupBudget& budget);
 
-    // The whois server of an extension: the table's, or the one IANA names
-    // (asked once, then kept). Throws std::invalid_argument where IANA knows none.
-    LookupStep<std::string> extensionServer(std::string extension, LookupBudget& budget);
+    // The whois server of an extension (ASCII): the table's, or the one IANA
+    // names (asked once, then kept). Throws std::invalid_argument where IANA
+    // knows none, naming it as typed.
+    LookupStep<std::string> extensionServer(std::string extension, std::string typed, LookupBudget& budget);
 
     RdapDirectory& domainServices() { return domains_; }
     RdapDirectory& numberServices(NumberKind kind);

@@ -15,7 +15,7 @@ std::optional<std::string> otherNameAnswered(const std::vector<std::string>& nam
 
 Verdict verdictOn(const RegistryWords& words, std::string_view nameAsked, Protocol protocol)
 {
-    Verdict verdict{words.said, {}, {}};
+    Verdict verdict{words.said, {}, {}, {}, {}};
     // A refusal is no verdict, about whichever name.
     if (words.said == Registration::Refused)
         return verdict;
@@ -34,31 +34,49 @@ Verdict verdictOn(const RegistryWords& words, std::string_view nameAsked, Protoc
     if (words.said == Registration::Free && words.answeredElsewhere) {
         verdict.registration = Registration::Unknown;
         verdict.reason = "код 404 дала не служба регистратуры, а сервер, куда она перенаправила запрос";
+        return verdict;
+    }
+    if (words.state) {
+        verdict.registration = words.state->registration;
+        verdict.state = words.state->words;
+        verdict.stateLine = words.state->line;
+        if (verdict.registration == Registration::Unregistrable)
+            verdict.reason = words.state->words;
     }
     return verdict;
 }
 
-std::string_view verdictWord(Registration registration)
+Verdict refusedByRules(std::string reason)
 {
-    switch (registration) {
-    case Registration::Free: return "свободен";
-    case Registration::Taken: return "занят";
+    return {Registration::Unregistrable, std::move(reason), {}, {}, {}};
+}
+
+std::string verdictWords(const Verdict& verdict)
+{
+    switch (verdict.registration) {
+    case Registration::Free: return verdict.state.empty() ? "свободен" : "свободен (" + verdict.state + ")";
+    case Registration::Taken: return verdict.state.empty() ? "занят" : "занят: " + verdict.state;
+    case Registration::Unregistrable: return "не регистрируется: " + verdict.reason;
     case Registration::Refused:
     case Registration::Unknown: break;
     }
     return {};
 }
 
-std::string firstLineOf(Registration registration, std::string_view shownName)
+std::string firstLineOf(const Verdict& verdict, std::string_view shownName)
 {
     const std::string name(shownName);
-    switch (registration) {
+    std::string line;
+    switch (verdict.registration) {
     case Registration::Free:
-    case Registration::Taken: return "Домен " + name + " " + std::string(verdictWord(registration));
+    case Registration::Taken:
+    case Registration::Unregistrable: line = "Домен " + name + " " + verdictWords(verdict); break;
     case Registration::Refused: return "Регистратура отказалась ответить о домене " + name + ". Попробуйте позже.";
-    case Registration::Unknown: break;
+    case Registration::Unknown: return "Из ответа регистратуры не видно, свободен ли домен " + name + ".";
     }
-    return "Из ответа регистратуры не видно, свободен ли домен " + name + ".";
+    if (!verdict.stateLine.empty())
+        line += "\nТак сказано в ответе регистратуры: «" + verdict.stateLine + "»";
+    return line;
 }
 
 std::string zoneReason(Registration registration, std::string_view unclearBecause)

@@ -10,10 +10,13 @@
 
 namespace setezor::gateway {
 
-// The verdict on a name, for both protocols: a registry's "free" or
-// "taken" stands only where the registry gave it, and only about the very
-// name asked (an answer about another name gives none at all). Its words are here too: a page's first line, a zone's word
-// and its reasons.
+// The verdict on a name, for both protocols: «свободен» means the user can
+// register it. A registry's "free" or "taken" stands only where the
+// registry gave it, and only about the very name asked (an answer about
+// another name gives none at all); the registry's own state of the name
+// (reserved, blocked, pending delete) decides over its plain words; a name
+// the zone's rules refuse is never free. Its words are here too: a page's
+// first line, a zone's word and its reasons.
 
 // What a registry's answer said of a name, as its protocol's reader read it.
 struct RegistryWords {
@@ -22,6 +25,8 @@ struct RegistryWords {
     std::vector<std::string> namesAnswered;
     // RDAP: the answer came from a host the service redirected to.
     bool answeredElsewhere = false;
+    // The registry's own state of the name, where it gave one.
+    std::optional<RegistryState> state;
 };
 
 // Whose words they were: the reasons say so as their readers do.
@@ -29,21 +34,29 @@ enum class Protocol { Whois, Rdap };
 
 struct Verdict {
     Registration registration = Registration::Unknown;
-    // With no verdict where the registry gave one: why, for a zone's line
-    // and, with the note's prefix, for the page.
+    // Where there is no plain verdict: why, for a zone's line and, with the
+    // note's prefix, for the page; for a name no one can register, the reason.
     std::string reason;
     std::string note; // a note line for the page, or empty
+    // The registry's state of a free, taken or unregistrable name, and the
+    // answer's line that said it.
+    std::string state;
+    std::string stateLine;
 };
 
 Verdict verdictOn(const RegistryWords& words, std::string_view nameAsked, Protocol protocol);
+// A name the zone's rules refuse: no registry is asked.
+Verdict refusedByRules(std::string reason);
 
 // Another name an answer is about, where it names domains and none is `nameAsked`.
 std::optional<std::string> otherNameAnswered(const std::vector<std::string>& namesAnswered, std::string_view nameAsked);
 
-// The first line of a domain check's page.
-std::string firstLineOf(Registration registration, std::string_view shownName);
-// A zone's verdict on its line: "свободен", "занят", or nothing where there is none.
-std::string_view verdictWord(Registration registration);
+// The first lines of a domain check's page: the verdict, and where the
+// registry's own state decided it, the answer's line that said it.
+std::string firstLineOf(const Verdict& verdict, std::string_view shownName);
+// A zone's verdict on its line ("свободен", "занят: ожидает удаления",
+// "не регистрируется: …"), without a taken name's facts; nothing where there is none.
+std::string verdictWords(const Verdict& verdict);
 // Why a zone has no verdict, where its registry refused or said nothing plain.
 std::string zoneReason(Registration registration, std::string_view unclearBecause);
 // A zone whose registry was never asked: the check's time ran out first.

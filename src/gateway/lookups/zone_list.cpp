@@ -44,7 +44,10 @@ std::vector<AskedZone> zonesAsked(std::string_view typed)
             named.push_back(word);
     }
     std::vector<AskedZone> zones;
-    for (const std::string_view word : named) {
+    for (std::string_view word : named) {
+        // ".ru" is the zone ru, as a domain's name writes it.
+        if (word.starts_with('.') && word.size() > 1)
+            word.remove_prefix(1);
         std::string ascii = asciiDomainName(word);
         const bool seen = std::any_of(zones.begin(), zones.end(), [&](const AskedZone& zone) { return zone.ascii == ascii; });
         if (!seen)

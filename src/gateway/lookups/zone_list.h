@@ -20,7 +20,7 @@ constexpr std::size_t maxZonesAtOnce = 50;
 
 // The zones the extension box names: "*" for every zone of the window's
 // list, else zones separated by commas or spaces, in the order typed, each
-// once. Throws std::invalid_argument, with a Russian message, for a zone
+// once; a zone may be typed with its leading dot (".ru"). Throws std::invalid_argument, with a Russian message, for a zone
 // that is no domain name and for more than maxZonesAtOnce zones.
 std::vector<AskedZone> zonesAsked(std::string_view typed);
 

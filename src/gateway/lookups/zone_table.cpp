@@ -31,20 +31,17 @@ std::string oneLine(std::string_view text)
 
 std::string verdictOf(const ZoneVerdict& zone)
 {
-    switch (zone.registration) {
-    case Registration::Free: return std::string(verdictWord(zone.registration));
-    case Registration::Taken: {
-        std::string taken(verdictWord(zone.registration));
-        if (!zone.expiry.empty())
-            taken += ", до " + oneLine(zone.expiry);
-        if (!zone.registrar.empty())
-            taken += ", регистратор " + oneLine(zone.registrar);
-        return taken;
+    std::string words = verdictWords(zone.verdict);
+    if (words.empty())
+        return "не ясно: " + shortReason(zone.verdict.reason);
+    words = oneLine(words);
+    if (zone.verdict.registration == Registration::Taken) {
+        if (!zone.facts.expiry.empty())
+            words += ", до " + oneLine(zone.facts.expiry);
+        if (!zone.facts.registrar.empty())
+            words += ", регистратор " + oneLine(zone.facts.registrar);
     }
-    case Registration::Refused:
-    case Registration::Unknown: break;
-    }
-    return "не ясно: " + shortReason(zone.reason);
+    return words;
 }
 
 } // namespace
@@ -57,13 +54,15 @@ std::string shortReason(std::string_view text)
 std::string zoneTable(const std::vector<ZoneVerdict>& zones)
 {
     const auto count = [&](Registration registration) {
-        return static_cast<std::size_t>(std::count_if(zones.begin(), zones.end(),
-                                                      [&](const ZoneVerdict& zone) { return zone.registration == registration; }));
+        return static_cast<std::size_t>(std::count_if(
+            zones.begin(), zones.end(), [&](const ZoneVerdict& zone) { return zone.verdict.registration == registration; }));
     };
     const std::size_t freeZones = count(Registration::Free);
     const std::size_t takenZones = count(Registration::Taken);
+    const std::size_t unregistrable = count(Registration::Unregistrable);
     std::string table = "Свободны: " + std::to_string(freeZones) + " из " + std::to_string(zones.size()) + " · заняты: "
-        + std::to_string(takenZones) + " · не ясно: " + std::to_string(zones.size() - freeZones - takenZones) + "\n";
+        + std::to_string(takenZones) + " · не регистрируются: " + std::to_string(unregistrable) + " · не ясно: "
+        + std::to_string(zones.size() - freeZones - takenZones - unregistrable) + "\n";
     for (const ZoneVerdict& zone : zones)
         table += zone.shown + "  " + verdictOf(zone) + "\n";
     return table;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/lookups/verdict.h"
 #include "gateway/names/registration.h"
 
 #include <string>
@@ -9,14 +10,13 @@
 
 namespace setezor::gateway {
 
-// What one zone's check came to: the name as typed, the registry's verdict,
-// what the answer gives of the registration, and why there is no verdict.
+// What one zone's check came to: the name as typed, the verdict (why there
+// is none, where there is none), and what the answer gives of a taken
+// name's registration.
 struct ZoneVerdict {
     std::string shown;
-    Registration registration = Registration::Unknown;
-    std::string expiry;
-    std::string registrar;
-    std::string reason;
+    Verdict verdict;
+    RegistrationFacts facts;
 };
 
 // The longest reason a zone's line gives, in characters.
@@ -27,7 +27,7 @@ constexpr std::size_t maxReasonCharacters = 60;
 std::string shortReason(std::string_view text);
 
 // The check of several zones as the page shows it: a line counting free,
-// taken and unclear zones, then a line per zone in the order asked.
+// taken, unregistrable and unclear zones, then a line per zone in the order asked.
 std::string zoneTable(const std::vector<ZoneVerdict>& zones);
 
 } // namespace setezor::gateway

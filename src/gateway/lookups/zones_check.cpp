@@ -31,17 +31,17 @@ LookupStep<ZoneVerdict> zoneVerdict(Registries& registries, CheckedName checked,
     verdict.shown = checked.shown;
     try {
         DomainAnswer answer = co_await domainAnswer(registries, checked, budget);
-        verdict.registration = answer.registration;
-        verdict.expiry = std::move(answer.facts.expiry);
-        verdict.registrar = std::move(answer.facts.registrar);
-        if (answer.sections.empty())
-            verdict.reason = unaskedZoneReason;
-        else if (answer.registration == Registration::Refused || answer.registration == Registration::Unknown)
-            verdict.reason = zoneReason(answer.registration, answer.noVerdictBecause);
+        verdict.verdict = std::move(answer.verdict);
+        verdict.facts = std::move(answer.facts);
+        const Registration registration = verdict.verdict.registration;
+        if (answer.sections.empty() && registration != Registration::Unregistrable)
+            verdict.verdict.reason = unaskedZoneReason;
+        else if (registration == Registration::Refused || registration == Registration::Unknown)
+            verdict.verdict.reason = zoneReason(registration, verdict.verdict.reason);
     } catch (const RegistryFailure& failure) {
-        verdict.reason = failure.what();
+        verdict.verdict.reason = failure.what();
     } catch (const std::invalid_argument& refusal) {
-        verdict.reason = refusal.what();
+        verdict.verdict.reason = refusal.what();
     }
     const std::size_t done = ++answered.done;
     if (answered.progress)
@@ -52,7 +52,7 @@ LookupStep<ZoneVerdict> zoneVerdict(Registries& registries, CheckedName checked,
 } // namespace
 
 LookupStep<Page> zonesCheck(Registries& registries, std::string typedName, std::string name, std::vector<AskedZone> zones,
-                            ZonesProgress* progress)
+                            ZonesProgress* progress, std::string note)
 {
     const Clock::time_point deadline = Clock::now() + registries.limits().lookup;
     const std::size_t zoneRoom = std::max(leastZoneRoom, registries.limits().maxAnswer / zones.size());
@@ -63,7 +63,7 @@ LookupStep<Page> zonesCheck(Registries& registries, std::string typedName, std::
     for (const AskedZone& zone : zones)
         checks.push_back(zoneVerdict(registries, checkedName(typedName, name, zone), registries.budget(deadline, zoneRoom), answered));
     const std::vector<ZoneVerdict> verdicts = co_await AllSteps<ZoneVerdict>(std::move(checks));
-    co_return Page{200, answerPage({}, {}, zoneTable(verdicts))};
+    co_return Page{200, answerPage({}, {}, zoneTable(verdicts) + note)};
 }
 
 } // namespace setezor::gateway

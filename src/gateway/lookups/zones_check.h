@@ -23,8 +23,9 @@ public:
 // server, each zone with its own share of answer room and the one deadline:
 // the page is the zones' table (zone_table.h), a line per zone in the order
 // asked. What goes wrong with one zone's registry is that zone's line, not
-// the whole check's. `progress`, when given, hears of each zone answered.
+// the whole check's. `progress`, when given, hears of each zone answered;
+// `note`, when not empty, ends the page.
 LookupStep<Page> zonesCheck(Registries& registries, std::string typedName, std::string name, std::vector<AskedZone> zones,
-                            ZonesProgress* progress);
+                            ZonesProgress* progress, std::string note = {});
 
 } // namespace setezor::gateway

@@ -14,4 +14,8 @@ std::string asciiDomainName(std::string_view typed);
 // Letters, digits and inner hyphens, in labels of 1 to 63 between dots.
 bool isHostName(std::string_view name);
 
+// A name in its ASCII form as the user reads it: each "xn--" label as its
+// letters (UTF-8); a label that does not decode stays as it is.
+std::string unicodeDomainName(std::string_view ascii);
+
 } // namespace setezor::gateway

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,18 @@ namespace setezor::gateway {
 
 // What a registry's answer says of a name: a verdict only where the registry
 // gave one. Refused: it declined to answer (a rate limit, an access limit).
-enum class Registration { Unknown, Free, Taken, Refused };
+// Unregistrable: no one can register it (reserved, blocked, against the
+// zone's rules), though no one holds it.
+enum class Registration { Unknown, Free, Taken, Refused, Unregistrable };
+
+// A registry's own word on a name beyond free or taken: a taken name in
+// redemption or pending delete, a name reserved or blocked, a premium one;
+// in Russian, with the answer's line that said it.
+struct RegistryState {
+    Registration registration = Registration::Unknown;
+    std::string words; // "ожидает удаления", "имя зарезервировано регистратурой"
+    std::string line;  // as the registry wrote it
+};
 
 // What a registry's answer about a taken name gives of its registration,
 // each empty where it gives nothing, and each cut to what a line can show:
@@ -20,6 +32,13 @@ struct RegistrationFacts {
 };
 constexpr std::size_t maxDateCharacters = 40;
 constexpr std::size_t maxRegistrarCharacters = 80;
+
+// What a registry's status value says of a name where it says more than
+// "registered": EPP's ("pendingDelete", RFC 5731 and RFC 3915), RDAP's
+// ("pending delete", RFC 8056), and the registries' own ("UNASSIGNABLE" of
+// Registro .it, "invalid" of DENIC, "Reserved" of DNS.PT); letter case and
+// spaces aside. Its line is left empty for the reader to fill in.
+std::optional<RegistryState> stateOfStatus(std::string_view status);
 
 // The facts as written, each cut to its most.
 RegistrationFacts clippedFacts(std::string_view expiry, std::string_view registrar);

@@ -249,7 +249,7 @@ HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, 
     note += fitSections(sections, budget > others ? budget - others : 0, budget);
     return pageAround([&](HtmlPage& page) {
         if (!firstLine.empty())
-            page.addText(std::move(firstLine) + "\n\n");
+            page.addText(std::move(firstLine) + (sections.empty() && note.empty() ? "" : "\n\n"));
         for (AnswerSection& section : sections) {
             page.addText(sectionHeader(section));
             const bool endsLine = section.text.empty() || section.text.back() == '\n';

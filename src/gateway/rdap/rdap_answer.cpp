@@ -27,6 +27,11 @@ RdapReading readDomain(std::string_view body)
     reading.facts = clippedFacts(document.expiry, document.registrar);
     reading.text = std::move(document.lines);
     reading.relatedLink = std::move(document.relatedLink);
+    for (const std::string& status : document.statuses)
+        if (auto state = stateOfStatus(status); state && state->registration == Registration::Taken && !reading.state) {
+            state->line = "status: " + status;
+            reading.state = std::move(state);
+        }
     return reading;
 }
 

@@ -21,6 +21,8 @@ struct RdapReading {
     RegistrationFacts facts;
     // A thin registry's pointer to the registrar's RDAP record ("related").
     std::optional<std::string> relatedLink;
+    // A taken name's state beyond "registered", from its statuses.
+    std::optional<RegistryState> state;
 };
 
 // Reads an answer of `status` whose body is `body`; `whole` is false when the

@@ -14,6 +14,8 @@ namespace {
 
 // Entities inside entities are shown this many levels down at most.
 constexpr std::size_t deepestEntity = 3;
+// A record's statuses kept: RFC 9083 names fewer than forty kinds.
+constexpr std::size_t maxStatuses = 64;
 
 // What an open object or array of the answer is to the page.
 enum class Part {
@@ -95,6 +97,7 @@ public:
         document.errorLines += errorDescription_;
         document.relatedLink = std::move(relatedLink_);
         document.ldhName = std::move(ldhName_);
+        document.statuses = std::move(statuses_);
         document.expiry = std::move(expiry_);
         document.registrar = registrar_;
         document.objectClassName = std::move(objectClassName_);
@@ -254,8 +257,10 @@ private:
     {
         switch (part) {
         case Part::Status:
-            if (value.isString)
+            if (value.isString && statuses_.size() < maxStatuses) {
                 appendJoined(status_, value.text, ", ");
+                statuses_.push_back(std::move(value.text));
+            }
             break;
         case Part::ErrorDescription:
             if (value.isString)
@@ -413,6 +418,7 @@ private:
     std::vector<EntityReading> entities_;
 
     std::string objectClassName_, ldhName_, unicodeName_, errorCode_, title_;
+    std::vector<std::string> statuses_;
     std::string status_, errorDescription_, events_, nameservers_, contacts_, remarks_, notices_;
     std::string registrar_;
     std::string expiry_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace setezor::gateway {
 
@@ -16,6 +17,7 @@ namespace setezor::gateway {
 struct RdapDocument {
     std::string objectClassName;
     std::string ldhName; // the domain object's name, as the service wrote it
+    std::vector<std::string> statuses; // as the service wrote them (RFC 9083, section 10.2.2)
     // A domain's registration: when it expires (as written) and its registrar.
     std::string expiry;
     std::string registrar;

@@ -8,7 +8,12 @@ namespace setezor::gateway {
 
 WhoisReading readWhoisAnswer(const WhoisServer& server, std::string_view answer)
 {
-    return {registrationIn(server, answer), registrationFactsIn(answer), domainsNamedIn(answer)};
+    WhoisReading reading{registrationIn(server, answer), registrationFactsIn(answer), domainsNamedIn(answer), {}};
+    if (reading.said != Registration::Refused)
+        reading.state = stateIn(answer);
+    if (reading.state)
+        reading.said = reading.state->registration;
+    return reading;
 }
 
 } // namespace setezor::gateway

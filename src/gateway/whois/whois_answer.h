@@ -4,6 +4,7 @@
 #include "gateway/names/registration.h"
 #include "gateway/whois/whois_servers.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ struct WhoisReading {
     Registration said = Registration::Unknown;
     RegistrationFacts facts;
     std::vector<std::string> namesAnswered;
+    // The registry's own state, where it gives one (stateIn): its word
+    // decides over the phrases' verdict.
+    std::optional<RegistryState> state;
 };
 
 WhoisReading readWhoisAnswer(const WhoisServer& server, std::string_view answer);

@@ -166,6 +166,46 @@ bool saysNotFound(std::string_view answer, const std::vector<std::string_view>& 
     return found;
 }
 
+// The names of the fields that hold a name's status.
+constexpr std::string_view statusKeys[] = {"status", "domain status", "estado / status", "state", "registration status"};
+
+// Lines of a registry's words for a name no one can register, as they
+// begin: Identity Digital's brand blocks and reserved names, Afilias's,
+// Uniregistry's and CIRA's.
+constexpr std::pair<std::string_view, std::string_view> unregistrableLines[] = {
+    {"The registration of this domain is restricted", "имя закрыто для регистрации защитой торговой марки"},
+    {"This name is not available for registration", "имя недоступно для регистрации: его закрывает защита марки"},
+    {"This name is reserved by the Registry", "имя зарезервировано регистратурой"},
+    {"Reserved by Registry", "имя зарезервировано регистратурой"},
+    {"Reserved Domain Name", "имя зарезервировано регистратурой"},
+    {"Name is reserved by", "имя зарезервировано регистратурой"},
+    {"Error code: 01044", "на имя наложены ограничения регистратуры"},
+    {"Domain not available", "имя недоступно для регистрации"},
+};
+// A premium name is free at the registry's own price.
+constexpr std::string_view premiumLines[] = {"This premium domain is available for purchase",
+                                             "This platinum domain is available for purchase"};
+
+// What a status field's value means: "Domain Status: pendingDelete
+// https://icann.org/epp#pendingDelete", "status.............: Grace Period".
+std::optional<RegistryState> statusOf(std::string_view line)
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    std::string_view key = trimSpaces(line.substr(0, colon));
+    while (key.ends_with('.'))
+        key.remove_suffix(1);
+    if (std::find(std::begin(statusKeys), std::end(statusKeys), toAsciiLower(key)) == std::end(statusKeys))
+        return std::nullopt;
+    std::string_view value = line.substr(colon + 1);
+    value = value.substr(0, std::min(value.find(" http"), value.find_first_of(",(")));
+    auto state = stateOfStatus(trimSpaces(value));
+    if (state)
+        state->line = std::string(line);
+    return state;
+}
+
 bool isAsNumber(std::string_view subject)
 {
     if (!startsWithIgnoringCase(subject, "AS") || subject.size() == 2)
@@ -222,6 +262,33 @@ Registration registrationIn(const WhoisServer& server, std::string_view answer)
     if (mentionsAny(toAsciiLower(answer), server.takenWords.empty() ? commonTakenWords : server.takenWords))
         return Registration::Taken;
     return Registration::Unknown;
+}
+
+std::optional<RegistryState> stateIn(std::string_view answer)
+{
+    // A registry's status field always counts; its other lines only in an
+    // answer that holds no record, where a holder's name cannot be read as them.
+    const bool record = holdsRegistration(answer);
+    std::optional<RegistryState> state;
+    forEachLine(answer, [&](std::string_view line) {
+        if (state && state->registration == Registration::Unregistrable)
+            return; // the strongest word has been said
+        if (const auto status = statusOf(line)) {
+            state = status;
+            return;
+        }
+        if (record)
+            return;
+        const std::string_view words = ownWords(line);
+        for (const auto& [begins, meaning] : unregistrableLines)
+            if (startsWithIgnoringCase(words, begins))
+                state = RegistryState{Registration::Unregistrable, std::string(meaning), std::string(line)};
+        for (const std::string_view premium : premiumLines)
+            if (!state && startsWithIgnoringCase(words, premium))
+                state = RegistryState{Registration::Free, "премиальное имя: по цене регистратуры, выше обычной",
+                                      std::string(line)};
+    });
+    return state;
 }
 
 } // namespace setezor::gateway

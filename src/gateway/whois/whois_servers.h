@@ -4,6 +4,7 @@
 #include "gateway/names/registration.h"
 #include "gateway/whois/answer_charset.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +54,13 @@ std::string whoisQuery(const WhoisServer& server, std::string_view subject);
 // holder, a date, a name server) anywhere in it; a record wins over any
 // phrase it holds, and so does it over the words of a refusal.
 Registration registrationIn(const WhoisServer& server, std::string_view answer);
+
+// The registry's own state of a name where its answer gives one: a status
+// field's value ("Domain Status: pendingDelete", "Status: UNASSIGNABLE",
+// "Domain Status: Reserved") or, in an answer that holds no record, a line
+// of the registry's words for a name no one can register ("Reserved by
+// Registry", a brand block) or for a premium one. Nothing for an answer of
+// neither kind.
+std::optional<RegistryState> stateIn(std::string_view answer);
 
 } // namespace setezor::gateway

@@ -131,6 +131,147 @@ TEST_F(DomainCheckTest, NotFoundWordsInARecordAreNoVerdictOfFree)
     }
 }
 
+// A registry's own word on a name no one holds decides: reserved, blocked
+// by a brand's protection, restricted, a premium name, one in its grace
+// period; the answer's line that said it is quoted. Real answers, each
+// asked of its zone's server as IANA names it.
+TEST_F(DomainCheckTest, TheRegistrysOwnStateDecides)
+{
+    const struct {
+        const char* form;
+        const char* server;
+        const char* file;
+        const char* firstLines;
+    } cases[] = {
+        {"domain=example&ext=ca", "whois.cira.ca", "ca_restricted_01044.txt",
+         "Домен example.ca не регистрируется: на имя наложены ограничения регистратуры\n"
+         "Так сказано в ответе регистратуры: «Error code: 01044»"},
+        {"domain=wiki&ext=pt", "whois.dns.pt", "pt_reserved_wiki.pt.txt",
+         "Домен wiki.pt не регистрируется: имя зарезервировано регистратурой\n"
+         "Так сказано в ответе регистратуры: «Domain Status: Reserved»"},
+        {"domain=example&ext=pro", "whois.afilias.net", "pro_reserved.txt",
+         "Домен example.pro не регистрируется: имя зарезервировано регистратурой\n"
+         "Так сказано в ответе регистратуры: «Reserved by Registry»"},
+        {"domain=google&ext=chat", "whois.nic.chat", "chat_dpml_google.chat.txt",
+         "Домен google.chat не регистрируется: имя закрыто для регистрации защитой торговой марки\n"
+         "Так сказано в ответе регистратуры: «The registration of this domain is restricted,»"},
+        {"domain=google&ext=chat", "whois.nic.chat", "chat_dpml_google.chat_2020.txt",
+         "Домен google.chat не регистрируется: имя закрыто для регистрации защитой торговой марки\n"
+         "Так сказано в ответе регистратуры: «The registration of this domain is restricted, as it is currently "
+         "protected by a DPML Block. Additional information can be found at "
+         "http://www.donuts.domains/what-we-do/brand-protection.»"},
+        {"domain=google&ext=lol", "whois.nic.lol", "lol_blocked_google.lol.txt",
+         "Домен google.lol не регистрируется: имя недоступно для регистрации: его закрывает защита марки\n"
+         "Так сказано в ответе регистратуры: «This name is not available for registration:»"},
+        {"domain=paypal&ext=sex", "whois.nic.sex", "sex_blocked_paypal.sex.txt",
+         "Домен paypal.sex не регистрируется: имя недоступно для регистрации: его закрывает защита марки\n"
+         "Так сказано в ответе регистратуры: «This name is not available for registration:»"},
+        {"domain=good&ext=games", "whois.nic.games", "games_reserved_good.games.txt",
+         "Домен good.games не регистрируется: имя зарезервировано регистратурой\n"
+         "Так сказано в ответе регистратуры: «This name is reserved by the Registry in accordance with ICANN Policy.»"},
+        {"domain=good&ext=download", "whois.nic.download", "download_reserved_good.download.txt",
+         "Домен good.download не регистрируется: имя зарезервировано регистратурой\n"
+         "Так сказано в ответе регистратуры: «Reserved Domain Name»"},
+        {"domain=cool&ext=fyi", "whois.nic.fyi", "fyi_reserved_cool.fyi.txt",
+         "Домен cool.fyi не регистрируется: имя зарезервировано регистратурой\n"
+         "Так сказано в ответе регистратуры: «This name is reserved by the Registry in accordance with ICANN Policy.»"},
+        {"domain=cool&ext=guru", "whois.nic.guru", "guru_premium_cool.guru.txt",
+         "Домен cool.guru свободен (премиальное имя: по цене регистратуры, выше обычной)\n"
+         "Так сказано в ответе регистратуры: «This premium domain is available for purchase.»"},
+        {"domain=kalatalousministeri&ext=fi", "whois.fi", "fi_grace_kalatalousministeri.fi.txt",
+         "Домен kalatalousministeri.fi занят: срок регистрации истёк, владелец ещё может её продлить\n"
+         "Так сказано в ответе регистратуры: «status.............: Grace Period»"},
+        {"domain=example&ext=fi", "whois.fi", "fi_not_available.txt",
+         "Домен example.fi не регистрируется: имя недоступно для регистрации\n"
+         "Так сказано в ответе регистратуры: «Domain not available»"},
+        // Controls: a plain free and a plain taken answer keep their verdicts.
+        {"domain=example&ext=ru", "whois.tcinet.ru", "ru_free.txt", "Домен example.ru свободен\n\n"},
+        {"domain=google&ext=com", "whois.verisign-grs.com", "com_taken_google.com.txt", "Домен google.com занят\n\n"},
+        {"domain=google&ext=pt", "whois.dns.pt", "pt_taken_google.pt.txt", "Домен google.pt занят\n\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string form = c.form;
+        const std::string zone = form.substr(form.find("ext=") + 4);
+        testing::RunningGateway rowGateway(limits);
+        LoopbackServer iana(whoisAnswerWith("domain: " + zone + "\nwhois: " + c.server + "\n"));
+        LoopbackServer registry(whoisAnswerWith(testing::registryAnswer(c.file)));
+        rowGateway.route("whois.iana.org", iana.port());
+        rowGateway.route(c.server, registry.port());
+
+        const std::string block = blockOf(testing::exchangeWith(rowGateway.port(), formPost("/tools/whois/check.php", form)));
+
+        EXPECT_TRUE(block.starts_with(c.firstLines)) << c.file << "\n" << block.substr(0, 400);
+        EXPECT_EQ(registry.requests().size(), 1U) << c.file;
+    }
+}
+
+// A name its zone does not register is refused by the zone's rules, and no
+// registry is asked. DENIC and Registro .it answer so themselves of the
+// third-level names below (their recorded answers are the servers' script).
+TEST_F(DomainCheckTest, ANameTheZoneDoesNotRegisterIsNeverAsked)
+{
+    LoopbackServer& tcinet = whois("whois.tcinet.ru", whoisAnswerWith(testing::registryAnswer("ru_free.txt")));
+    LoopbackServer& denic = whois("whois.denic.de", whoisAnswerWith(testing::registryAnswer("de_invalid_third_level.txt")));
+    LoopbackServer& nicIt = whois("whois.nic.it", whoisAnswerWith(testing::registryAnswer("it_unassignable_syswow.64-b.it.txt")));
+    const struct {
+        const char* form;
+        const char* firstLine;
+    } cases[] = {
+        {"domain=почта&ext=ru", "Домен почта.ru не регистрируется: в зоне ru — только латинские буквы, цифры и дефис"},
+        {"domain=example&ext=рф", "Домен example.рф не регистрируется: в зоне рф — только русские буквы, цифры и дефис"},
+        {"domain=a&ext=ru", "Домен a.ru не регистрируется: в зоне ru имя не короче 2 знаков"},
+
+        {"domain=googlededewdedewdewde.foo&ext=de", "Домен googlededewdedewdewde.foo.de не регистрируется: в зоне de "
+                                                    "регистрируются только имена из одной части перед зоной, без точек"},
+        {"domain=syswow.64-b&ext=it", "Домен syswow.64-b.it не регистрируется: в зоне it "
+                                      "регистрируются только имена из одной части перед зоной, без точек"},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = domainCheck(c.form);
+        EXPECT_EQ(statusOf(answer), 200) << c.form;
+        EXPECT_EQ(blockOf(answer), c.firstLine) << c.form;
+    }
+    // A name against the rules of every zone is no domain name at all.
+    const std::string refused = domainCheck("domain=ab--cd&ext=ru");
+    EXPECT_EQ(statusOf(refused), 400);
+    EXPECT_EQ(blockOf(refused), "«ab--cd» не доменное имя: два дефиса подряд на третьем и четвёртом местах бывают только у имён вида\n"
+                                "xn--");
+    EXPECT_EQ(tcinet.connectionCount() + denic.connectionCount() + nicIt.connectionCount(), 0);
+}
+
+// The name and the zone as the user meant them: the zone typed again in the
+// name box, a zone with its dot, a Latin zone typed in Cyrillic letters.
+TEST_F(DomainCheckTest, TheNameAndZoneAsTheUserMeantThem)
+{
+    LoopbackServer& tcinet = whois("whois.tcinet.ru", whoisAnswerWith(testing::registryAnswer("ru_free.txt")));
+    const struct {
+        const char* form;
+        int status;
+        const char* page; // its beginning
+        const char* query; // the query tcinet receives, if any
+    } cases[] = {
+        {"domain=yandex.ru&ext=ru", 200, "Домен yandex.ru свободен\nПроверено имя yandex.ru: зона уже была в имени\n\n",
+         "yandex.ru\r\n"},
+        {"domain=mail.yandex.ru&ext=ru", 200, "Домен mail.yandex.ru не регистрируется: в зоне ru регистрируются только имена "
+                                               "из одной части перед зоной, без точек\nПроверено имя mail.yandex.ru: зона уже была в имени", nullptr},
+        {"domain=yandex&ext=.ru", 200, "Домен yandex.ru свободен\n\n", "yandex.ru\r\n"},
+        {"domain=yandex&ext=ру", 400, "Зоны «ру» нет. Может быть, «ru»?", nullptr},
+        {"domain=yandex&ext=кг", 400, "Зоны «кг» нет. Может быть, «ru»?", nullptr},
+        {"domain=yandex&ext=сщь", 400, "Зоны «сщь» нет. Может быть, «com»?", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::size_t asked = tcinet.requests().size();
+        const std::string answer = domainCheck(c.form);
+        EXPECT_EQ(statusOf(answer), c.status) << c.form;
+        EXPECT_TRUE(blockOf(answer).starts_with(c.page)) << c.form << "\n" << blockOf(answer).substr(0, 300);
+        EXPECT_EQ(blockOf(answer).find("xn--"), std::string::npos) << c.form;
+        const auto queries = tcinet.requests();
+        EXPECT_EQ(std::vector<std::string>(queries.begin() + static_cast<std::ptrdiff_t>(asked), queries.end()),
+                  c.query ? std::vector<std::string>{c.query} : std::vector<std::string>{})
+            << c.form;
+    }
+}
+
 TEST_F(DomainCheckTest, AnAnswerAboutAnotherNameGivesNoVerdict)
 {
     const struct {

@@ -26,20 +26,10 @@ namespace {
 using namespace std::chrono_literals;
 using testing::blockOf;
 using testing::LoopbackServer;
+using testing::answersByQuery;
 using testing::ServerConnection;
 using testing::registryAnswer;
 using testing::statusOf;
-
-// A registry's server that answers each query from its own recording, as
-// one server answers for several zones.
-LoopbackServer::Script answersByQuery(std::map<std::string, std::string> answers)
-{
-    return [answers = std::move(answers)](ServerConnection& connection) {
-        const std::string query = connection.readLine();
-        const auto answer = answers.find(query);
-        connection.send(answer == answers.end() ? std::string() : answer->second);
-    };
-}
 
 class ZonesCheckTest : public testing::ScriptedGatewayTest {};
 
@@ -47,7 +37,6 @@ TEST_F(ZonesCheckTest, ALinePerZoneFromEachRegistrysAnswer)
 {
     // .su's answer is google.ru's record, as a registry's or a relay's mix-up would send it.
     LoopbackServer& tcinet = whois("whois.tcinet.ru", answersByQuery({{"google.ru\r\n", registryAnswer("ru_free.txt")},
-                                                                       {"google.xn--p1ai\r\n", registryAnswer("xn--p1ai_free.txt")},
                                                                        {"google.su\r\n", registryAnswer("ru_taken_google.ru.txt")}}));
     LoopbackServer& verisign = whois("whois.verisign-grs.com",
                                      answersByQuery({{"domain google.com\r\n", registryAnswer("com_taken_google.com.txt")},
@@ -60,10 +49,10 @@ TEST_F(ZonesCheckTest, ALinePerZoneFromEachRegistrysAnswer)
     EXPECT_EQ(statusOf(answer), 200);
     const std::string block = blockOf(answer);
     const std::string lines[] = {
-        "Свободны: 2 из 7 · заняты: 2 · не ясно: 3\n",
+        "Свободны: 1 из 7 · заняты: 2 · не регистрируются: 1 · не ясно: 3\n",
         "google.ru  свободен\n",
         "google.com  занят, до 14-sep-2020, регистратор MARKMONITOR INC.\n",
-        "google.рф  свободен\n",
+        "google.рф  не регистрируется: в зоне рф — только русские буквы, цифры и дефис\n",
         "google.fr  не ясно: регистратура отказалась ответить, попробуйте позже\n",
         "google.net  занят, регистратор MARKMONITOR INC.\n",
         "google.de  не ясно: ",
@@ -75,9 +64,32 @@ TEST_F(ZonesCheckTest, ALinePerZoneFromEachRegistrysAnswer)
         at = block.find('\n', at) + 1;
     }
     EXPECT_EQ(block.find("% Ответ"), std::string::npos) << "the registries' answers are not on this page";
-    // Zones that share a server are asked of it one after the other.
-    EXPECT_EQ(tcinet.requests().size(), 3U);
+    // Zones that share a server are asked of it one after the other; .рф,
+    // which registers Cyrillic names alone, is not asked.
+    EXPECT_EQ(tcinet.requests().size(), 2U);
     EXPECT_EQ(verisign.requests().size(), 2U);
+}
+
+// Each kind of verdict has its figure: .рф's rules refuse a Latin name
+// before any query, the .pro registry reserves the name, .chat's blocks it.
+TEST_F(ZonesCheckTest, ANameNoOneCanRegisterHasAFigureOfItsOwn)
+{
+    LoopbackServer& tcinet = whois("whois.tcinet.ru", answersByQuery({{"google.ru\r\n", registryAnswer("ru_free.txt")}}));
+    whois("whois.verisign-grs.com", answersByQuery({{"domain google.com\r\n", registryAnswer("com_taken_google.com.txt")}}));
+    whois("whois.iana.org", answersByQuery({{"pro\r\n", "domain: PRO\nwhois: whois.afilias.net\n"},
+                                            {"chat\r\n", "domain: CHAT\nwhois: whois.nic.chat\n"}}));
+    whois("whois.afilias.net", answersByQuery({{"google.pro\r\n", registryAnswer("pro_reserved.txt")}}));
+    whois("whois.nic.chat", answersByQuery({{"google.chat\r\n", registryAnswer("chat_dpml_google.chat.txt")}}));
+
+    const std::string block = blockOf(domainCheck("domain=google&ext=рф, ru, com, pro, chat"));
+
+    EXPECT_EQ(block, "Свободны: 1 из 5 · заняты: 1 · не регистрируются: 3 · не ясно: 0\n"
+                     "google.рф  не регистрируется: в зоне рф — только русские буквы, цифры и дефис\n"
+                     "google.ru  свободен\n"
+                     "google.com  занят, до 14-sep-2020, регистратор MARKMONITOR INC.\n"
+                     "google.pro  не регистрируется: имя зарезервировано регистратурой\n"
+                     "google.chat  не регистрируется: имя закрыто для регистрации защитой торговой марки\n");
+    EXPECT_EQ(tcinet.requests(), std::vector<std::string>{"google.ru\r\n"});
 }
 
 // Every server holds its answer until all have been asked: a check that
@@ -112,7 +124,7 @@ TEST(ZonesCheck, EveryRegistryIsAskedAtOnce)
     const std::string answer = testing::exchangeWith(
         gateway.port(), testing::formPost("/tools/whois/check.php", "domain=likexian-have-no-money-to-register&ext=ca cx edu fr it nu pl se"));
 
-    EXPECT_TRUE(blockOf(answer).starts_with("Свободны: 8 из 8 · заняты: 0 · не ясно: 0\n")) << blockOf(answer);
+    EXPECT_TRUE(blockOf(answer).starts_with("Свободны: 8 из 8 · заняты: 0 · не регистрируются: 0 · не ясно: 0\n")) << blockOf(answer);
 }
 
 // What has arrived of the answer once `wanted` is in it, or after 20 s.
@@ -157,7 +169,7 @@ TEST_F(ZonesCheckTest, ProgressComesBeforeThePage)
     release.set_value();
     readUntil(fd, arrived, "</html>\n");
     close(fd);
-    EXPECT_EQ(blockOf(arrived), "Свободны: 1 из 2 · заняты: 1 · не ясно: 0\n"
+    EXPECT_EQ(blockOf(arrived), "Свободны: 1 из 2 · заняты: 1 · не регистрируются: 0 · не ясно: 0\n"
                                 "google.ru  свободен\n"
                                 "google.de  занят\n");
     EXPECT_TRUE(arrived.substr(body).starts_with("<!-- Ответили 0 из 2 зон… -->\n<!-- Ответили 1 из 2 зон… -->\n"

@@ -48,6 +48,40 @@ TEST_F(RdapTest, RegisteredNameIsTakenAndItsRecordReadable)
     EXPECT_TRUE(contains(registry.requests()[0], "Accept: application/rdap+json\r\n"));
 }
 
+// RFC 8056's statuses of a registered name on its way out: the record is
+// microsoft.click's real one, its statuses replaced (no public recording of
+// a name in these states was found).
+TEST_F(RdapTest, ANameOnItsWayOutIsTakenWithItsState)
+{
+    const std::string written = R"("status": [
+    "client update prohibited",)";
+    const struct {
+        const char* status;
+        const char* firstLines;
+    } cases[] = {
+        {"pending delete", "Домен microsoft.click занят: ожидает удаления\n"
+                           "Так сказано в ответе регистратуры: «status: pending delete»"},
+        {"redemption period", "Домен microsoft.click занят: в периоде восстановления после окончания срока\n"
+                              "Так сказано в ответе регистратуры: «status: redemption period»"},
+        {"pending restore", "Домен microsoft.click занят: восстанавливается после окончания срока\n"
+                            "Так сказано в ответе регистратуры: «status: pending restore»"},
+    };
+    for (const auto& c : cases) {
+        std::string record = rdapAnswer("microsoft_click.json");
+        const std::size_t at = record.find(written);
+        ASSERT_NE(at, std::string::npos);
+        record.replace(at, written.size(), std::string(R"("status": [ ")") + c.status + "\",");
+        rdap.routes = {};
+        rdapServer("rdap.registry.test", answering(200, record));
+        testing::RunningGateway gateway(whoisLimits, {}, rdap);
+
+        const std::string block
+            = blockOf(testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", "domain=microsoft&ext=click")));
+
+        EXPECT_TRUE(block.starts_with(c.firstLines)) << block.substr(0, 300);
+    }
+}
+
 TEST_F(RdapTest, VerdictFollowsTheStatus)
 {
     const struct {

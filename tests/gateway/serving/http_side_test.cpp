@@ -118,7 +118,7 @@ TEST_F(HttpSideTest, MalformedRequestsAreRefused)
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=1%0d%0aother"), 400},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=-k+193.0.6.139"), 400},
         {formPost("/tools/whois/check.php", "domain=a.&ext=ru"), 400},
-        {formPost("/tools/whois/check.php", "domain=a&ext=.ru"), 400},
+        {formPost("/tools/whois/check.php", "domain=a&ext=..ru"), 400},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=" + std::string(100 * 1024, '1')), 413},
         {formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=193.0.6.139"), 200},
         // A body in a coding the gateway cannot read is refused at once, not waited for.

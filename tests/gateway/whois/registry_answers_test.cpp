@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -109,6 +110,36 @@ TEST(RegistryAnswers, VerdictOnlyWhereTheRegistryGaveOne)
         const WhoisServer* server = serverForExtension(c.extension);
         ASSERT_NE(server, nullptr) << c.extension;
         EXPECT_EQ(registrationIn(*server, registryAnswer(c.file)), c.registration) << c.file;
+    }
+}
+
+// The registries' own words for names no one can register, and a grace
+// period's; no free or taken answer of the folder holds any.
+TEST(RegistryAnswers, TheRegistrysOwnStateOfAName)
+{
+    using enum Registration;
+    const struct {
+        const char* file;
+        Registration registration;
+        const char* line;
+    } cases[] = {
+        {"it_unassignable_syswow.64-b.it.txt", Unregistrable, "Status:             UNASSIGNABLE"},
+        {"de_invalid_third_level.txt", Unregistrable, "Status: invalid"},
+        {"info_reserved.txt", Unregistrable, "Name is reserved by afilias"},
+        {"pt_reserved_wiki.pt.txt", Unregistrable, "Domain Status: Reserved"},
+        {"fi_grace_kalatalousministeri.fi.txt", Taken, "status.............: Grace Period"},
+        {"guru_premium_cool.guru.txt", Free, "This premium domain is available for purchase."},
+    };
+    for (const auto& c : cases) {
+        const auto state = stateIn(registryAnswer(c.file));
+        ASSERT_TRUE(state) << c.file;
+        EXPECT_EQ(state->registration, c.registration) << c.file;
+        EXPECT_EQ(state->line, c.line) << c.file;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(REGISTRY_ANSWERS_DIR)) {
+        const std::string file = entry.path().filename().string();
+        if (file.find("_free") != std::string::npos || file.find("_taken") != std::string::npos)
+            EXPECT_EQ(stateIn(registryAnswer(file)), std::nullopt) << file;
     }
 }
 
