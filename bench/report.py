@@ -186,6 +186,22 @@ def main(folder):
                      "yes" if z["peak_rss_mib"] <= 64 else "no"))
         rows.append(("gateway memory after it", f"{z['after_rss_mib']:.1f} MiB", "", "", "<= 16 MiB",
                      "yes" if z["after_rss_mib"] <= 16 else "no"))
+        repeat = z["repeat_check_s"] * 1e3
+        rows.append((f"the same check of all {z['zones']} zones again, at the gateway ({z['repeat_queries']} queries sent)",
+                     shown(repeat), f"first check {shown(whole)}", f"{repeat / whole:.4f}x", "<= 5 ms, no query",
+                     "yes" if repeat <= 5 and z["repeat_queries"] == 0 else "no"))
+        burst = z["burst"]
+        busiest = max(burst, key=lambda server: burst[server]["largest_minute"] / (burst[server]["minute_limit"] or 1e9))
+        over = [server for server, b in burst.items() if b["minute_limit"] and b["largest_minute"] > b["minute_limit"]]
+        b = burst[busiest]
+        rows.append((f"3-minute burst of checks, busiest server ({busiest}): most queries in any 60 s",
+                     str(b["largest_minute"]), f"its limit {b['minute_limit']} a minute",
+                     f"{b['largest_minute'] / b['minute_limit']:.2f}x", "<= 1.00x, every server",
+                     "yes" if not over else "no: " + ", ".join(over)))
+        day_over = [server for server, b in burst.items() if b["day_limit"] and b["projected_day"] > b["day_limit"]]
+        rows.append(("3-minute burst carried over a day: servers whose day limit the gateway stops the queries at",
+                     str(len(day_over)), f"of {len(burst)} servers asked", "", "never passed (refused past it)",
+                     ", ".join(day_over) if day_over else "none reached"))
 
     header = ("figure", "ours", "peer", "ratio", "goal", "met")
     print("| " + " | ".join(header) + " |")

@@ -8,8 +8,13 @@ block (198.18.0.0/15) on port 43, named in the namespace's own /etc/hosts, and
 answers from the registries' recorded answers (tests/gateway/registry_answers)
 after a delay of its own: 0.2 to 1 s, the slowest zone's 2 s. Measured:
 the whole check (`*`), the slowest zone checked alone, a sequential loop of
-Debian's `whois` over the same zones and servers, and the gateway's memory
-during and after the check. Run as root by bench/run; prints one JSON object.
+Debian's `whois` over the same zones and servers, the gateway's memory
+during and after the check, the same check repeated (answered from the
+answers the gateway keeps), and a three-minute burst of checks of every zone
+and of single names: every query the registries receive is logged, and each
+server's largest count in any 60 s is set against the limit the gateway
+keeps for it (`setezor-gateway --limits`). Run as root by bench/run; prints
+one JSON object.
 Usage: bench/zones_check.py GATEWAY_BINARY
 """
 import asyncio
@@ -56,6 +61,10 @@ def delay_of(index, zone):
     return SLOWEST_DELAY if zone == SLOWEST_ZONE else 0.2 + (index * 0.29) % 0.8
 
 
+# Every query the test registries receive: (monotonic time, server address).
+queries = []
+
+
 def serve_registries(zones):
     """Port 43 on every address: the answer of the zone asked, after its delay."""
     answers = {zone: recorded_answer(zone) for zone in zones}
@@ -63,6 +72,7 @@ def serve_registries(zones):
 
     async def answer(reader, writer):
         query = (await reader.readline()).decode("utf-8", "replace").strip().lower()
+        queries.append((time.monotonic(), writer.get_extra_info("sockname")[0]))
         zone = max((z for z in zones if query.endswith("." + z)), key=len, default=None)
         if zone:
             await asyncio.sleep(delays[zone])
@@ -102,6 +112,60 @@ def memory_mib(pid, field):
         if line.startswith(field + ":"):
             return int(line.split()[1]) / 1024
     return 0.0
+
+
+BURST_SECONDS = 180
+
+
+def published_limits(gateway):
+    """Each server's limits a minute and a day as the gateway keeps them, and the default's."""
+    table = subprocess.run([gateway, "--limits"], capture_output=True, text=True, check=True).stdout
+    limits = {}
+    for line in table.splitlines()[1:]:
+        service = line.split()[0]
+        minute = re.search(r"(\d[\d ]*) в минуту", line)
+        day = re.search(r"(\d[\d ]*) в сутки", line)
+        limits[service] = (int(minute.group(1).replace(" ", "")) if minute else None,
+                           int(day.group(1).replace(" ", "")) if day else None)
+    return limits
+
+
+def burst_of(port, gateway, address_of_server):
+    """Three minutes of checks of every zone and of single names, four at a time, each
+    name new; for every server the largest count of queries in any 60 s, its limit a
+    minute, its count, and that count carried over a day, against its limit a day."""
+    limits = published_limits(gateway)
+    server_of_address = {address: name for name, address in address_of_server.items()}
+    started = time.monotonic()
+    first = len(queries)
+    counter = iter(range(10**6))
+
+    def keep_asking(kind):
+        while time.monotonic() - started < BURST_SECONDS:
+            n = next(counter)
+            post(port, {"domain": f"burst{n}", "ext": "*"} if kind == "every" else {"domain": f"single{n}", "ext": "ru"})
+
+    threads = [threading.Thread(target=keep_asking, args=(kind,)) for kind in ("every", "every", "single", "single")]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    elapsed = time.monotonic() - started
+    by_server = {}
+    for moment, address in queries[first:]:
+        by_server.setdefault(server_of_address.get(address, address), []).append(moment)
+    result = {}
+    for server, moments in sorted(by_server.items()):
+        moments.sort()
+        largest, begin = 0, 0
+        for end in range(len(moments)):
+            while moments[end] - moments[begin] >= 60:
+                begin += 1
+            largest = max(largest, end - begin + 1)
+        minute, day = limits.get(server) or limits["(любая"]
+        result[server] = {"largest_minute": largest, "minute_limit": minute, "queries": len(moments),
+                          "projected_day": round(len(moments) * 86400 / elapsed), "day_limit": day}
+    return result
 
 
 def inside(gateway):
@@ -145,6 +209,11 @@ def inside(gateway):
         time.sleep(2.2)
     peak = memory_mib(process.pid, "VmHWM")
     after = memory_mib(process.pid, "VmRSS")
+    # The same check again, within its answers' freshness: no registry is asked.
+    asked_before = len(queries)
+    repeated = [post(port, {"domain": "every2", "ext": "*"})[0] for _ in range(3)]
+    repeat_queries = len(queries) - asked_before
+    burst = burst_of(port, gateway, address_of_server)
     process.terminate()
     process.wait()
 
@@ -166,6 +235,9 @@ def inside(gateway):
         "idle_rss_mib": idle,
         "peak_rss_mib": peak,
         "after_rss_mib": after,
+        "repeat_check_s": statistics.median(repeated),
+        "repeat_queries": repeat_queries,
+        "burst": burst,
         "first_line": table[0] if table else answered[:200],
         "unclear_lines": [line for line in table[1:] if "не ясно" in line][:5],
     }, ensure_ascii=False))

@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
     } catch (const std::invalid_argument&) {
     }
-    ZoneVerdict taken{"x", {}, registrationFactsIn(answer)};
+    ZoneVerdict taken{"x", {}, registrationFactsIn(answer), {}};
     taken.verdict.registration = Registration::Taken;
-    ZoneVerdict unclear{"y", {}, {}};
+    ZoneVerdict unclear{"y", {}, {}, {}};
     unclear.verdict.reason = std::string(answer);
     const std::string table = zoneTable({taken, unclear});
     if (std::count(table.begin(), table.end(), '\n') != 3)

@@ -2,6 +2,9 @@
 #include "build_settings.h"
 #include "gateway/engine/process_limits.h"
 #include "gateway/lookups/registries.h"
+#include "gateway/lookups/registry_limits.h"
+#include "gateway/rdap/cache_file.h"
+#include "gateway/rdap/rdap_directory.h"
 #include "gateway/serving/http_side.h"
 #include "gateway/serving/listening_socket.h"
 #include "system/socket_address.h"
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -17,7 +21,7 @@
 // on port 43, RDAP over HTTPS), on loopback. Started by the service manager
 // on the first lookup (socket activation: the listening socket arrives as
 // descriptor 3), by the window where there is no service manager, or by hand:
-//   setezor-gateway [--listen ADDRESS:PORT] | --help | --version
+//   setezor-gateway [--listen ADDRESS:PORT] | --limits | --help | --version
 
 namespace {
 
@@ -26,6 +30,48 @@ using namespace setezor::gateway;
 
 // The gateway leaves when unused this long.
 constexpr auto idleExit = std::chrono::minutes(10);
+
+// The registries' counts of the last day are kept here between runs: the
+// next start keeps within the same day's limits.
+const std::string queryCountsFile = "query-counts";
+constexpr std::size_t maxQueryCounts = 4 * 1024 * 1024;
+
+// A cache directory that cannot be used costs only the counts between runs:
+// standard error says why, and the gateway answers all the same.
+void sayCountsAreNotKept(const CacheRefusal& refusal)
+{
+    std::cerr << "setezor-gateway: " << refusal.what() << " (the registries' counts are not kept between runs)" << std::endl;
+}
+
+std::optional<CacheDirectory> countsDirectory()
+{
+    try {
+        return CacheDirectory(gatewayCacheDirectory());
+    } catch (const CacheRefusal& refusal) {
+        sayCountsAreNotKept(refusal);
+    }
+    return std::nullopt;
+}
+
+std::string keptQueryCounts(const CacheDirectory& cache)
+{
+    try {
+        if (const auto counts = cache.read(queryCountsFile, maxQueryCounts))
+            return counts->text;
+    } catch (const CacheRefusal& refusal) {
+        sayCountsAreNotKept(refusal);
+    }
+    return {};
+}
+
+void keepQueryCounts(const CacheDirectory& cache, const std::string& counts)
+{
+    try {
+        cache.replace(queryCountsFile, counts);
+    } catch (const CacheRefusal& refusal) {
+        sayCountsAreNotKept(refusal);
+    }
+}
 
 // The socket the service manager listens on for us, if it started us.
 UniqueFd activatedSocket()
@@ -38,7 +84,7 @@ UniqueFd activatedSocket()
 }
 
 const std::string usage = std::string("usage: setezor-gateway [--listen ADDRESS:PORT]\n"
-                                       "       setezor-gateway --help | --version\n"
+                                       "       setezor-gateway --limits | --help | --version\n"
                                        "Answers setezor's two forms from the registries, on loopback (default ")
     + setezor::settings::gatewayAddress + "). See setezor-gateway(8).";
 
@@ -55,17 +101,19 @@ LoopbackAddress listenAddressOf(int argc, char* argv[])
     return listen;
 }
 
-// --help and --version, alone; false for anything else.
+// --limits, --help and --version, alone; false for anything else.
 bool answeredAbout(int argc, char* argv[])
 {
     if (argc != 2)
         return false;
     const std::string argument = argv[1];
-    if (argument == "--help")
+    if (argument == "--limits")
+        std::cout << limitsTable();
+    else if (argument == "--help")
         std::cout << usage << std::endl;
     else if (argument == "--version")
         std::cout << "setezor-gateway " << setezor::settings::version << std::endl;
-    return argument == "--help" || argument == "--version";
+    return argument == "--limits" || argument == "--help" || argument == "--version";
 }
 
 } // namespace
@@ -86,6 +134,9 @@ int main(int argc, char* argv[])
         for (RdapDirectorySettings* list : {&rdap.domains, &rdap.ipv4, &rdap.ipv6, &rdap.asNumbers})
             list->cacheDirectory = gatewayCacheDirectory();
         Registries registries(onPort43, {}, std::move(rdap));
+        const std::optional<CacheDirectory> cache = countsDirectory();
+        if (cache)
+            registries.restoreQueryCounts(keptQueryCounts(*cache));
         UniqueFd socket = byServiceManager ? std::move(activated) : listeningSocket(listen.host, listen.port);
         const std::string host = byServiceManager ? loopbackHostOf(socket.get()) : listen.host;
         HttpSide server(registries, host, std::move(socket));
@@ -97,6 +148,8 @@ int main(int argc, char* argv[])
         // leaves when unused: the next lookup starts it again.
         while (server.lookingUp() || std::chrono::steady_clock::now() - server.lastRequest() < idleExit)
             std::this_thread::sleep_for(std::chrono::seconds(30));
+        if (cache)
+            keepQueryCounts(*cache, registries.queryCounts());
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "setezor-gateway: " << error.what() << std::endl;

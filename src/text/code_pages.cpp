@@ -130,9 +130,22 @@ std::string_view withoutSplitCharacter(std::string_view text)
     return text;
 }
 
+namespace {
+
+bool startsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+} // namespace
+
+std::size_t characterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), startsCharacter));
+}
+
 std::string clipToCharacters(std::string_view text, std::size_t most)
 {
-    const auto startsCharacter = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; };
     std::size_t characters = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (!startsCharacter(text[at]))

@@ -20,6 +20,8 @@ std::string_view withoutSplitCharacter(std::string_view text);
 // `text` (UTF-8) of at most `most` characters (code points, most ≥ 1): a
 // longer one keeps its first most − 1 and "…" marks the cut.
 std::string clipToCharacters(std::string_view text, std::size_t most);
+// How many characters UTF-8 `text` holds.
+std::size_t characterCount(std::string_view text);
 
 // Windows-1251, the single-byte Cyrillic code page the web services speak.
 // Characters without a place in the code page, and malformed input, become "?".

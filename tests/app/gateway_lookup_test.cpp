@@ -38,7 +38,7 @@ TEST_F(GatewayLookupTest, IpLookupShowsTheWhoisAnswer)
     waitForResultShown();
 
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"--charset UTF-8 193.0.6.139\r\n"});
+    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"-r --charset UTF-8 193.0.6.139\r\n"});
     EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText().toStdString(),
               "Сеть:      193.0.0.0 - 193.0.7.255 (RIPE-NCC <ncc>)\n"
               "Владелец:  RIPE-NCC <ncc>\n"

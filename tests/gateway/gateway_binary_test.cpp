@@ -178,7 +178,7 @@ TEST(GatewayProgram, RefusesToListenBeyondLoopback)
     }
 }
 
-TEST(GatewayProgram, SaysHowToUseItAndItsVersion)
+TEST(GatewayProgram, SaysHowToUseItItsVersionAndItsLimits)
 {
     const Ending help = runToEnd({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -186,6 +186,10 @@ TEST(GatewayProgram, SaysHowToUseItAndItsVersion)
     const Ending version = runToEnd({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.said.starts_with("setezor-gateway 1.")) << version.said;
+    const Ending limits = runToEnd({"--limits"});
+    EXPECT_EQ(limits.status, 0);
+    EXPECT_TRUE(limits.said.starts_with("служба ")) << limits.said;
+    EXPECT_NE(limits.said.find("\nwhois.nic.net.ru         12 в минуту "), std::string::npos) << limits.said;
     const Ending wrong = runToEnd({"--listem", "127.0.0.1:1"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.said.find("usage: setezor-gateway"), std::string::npos) << wrong.said;

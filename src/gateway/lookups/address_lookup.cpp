@@ -63,17 +63,24 @@ LookupStep<WhoisTrail> whoisTrail(Registries& registries, std::string serverName
     std::vector<std::string> asked;
     for (;;) {
         asked.push_back(serverName);
-        std::optional<std::string> text;
+        std::optional<RegistryText> text;
         std::string failure;
+        // A server that can leave its contacts out is asked so first, and
+        // asked with them only where the summary needs them.
+        bool withContacts = whoisServerNamed(serverName).withoutContactsFormat.empty();
         try {
-            text = co_await registries.ask(serverName, subject.text, budget);
+            text = co_await registries.ask(serverName, subject.text, budget, withContacts);
+            if (text && !withContacts && leavesOutReferencedObjects(text->text, subject.kind)) {
+                withContacts = true;
+                text = co_await registries.ask(serverName, subject.text, budget, withContacts);
+            }
         } catch (const WhoisUnreachable& unreachable) {
             failure = unreachable.what();
             trail.port43Blocked = true;
         } catch (const RegistryFailure& otherFailure) {
             failure = otherFailure.what();
         }
-        if (text && text->empty()) {
+        if (text && text->text.empty()) {
             failure = "Сервер whois " + serverName + " закрыл соединение, ничего не ответив";
             trail.port43Blocked = true;
         }
@@ -90,12 +97,14 @@ LookupStep<WhoisTrail> whoisTrail(Registries& registries, std::string serverName
         }
         if (!text)
             break;
-        const Referral referral = referralIn(serverName, *text);
+        if (!refusalIn(text->text))
+            registries.keep(serverName, subject.text, *text, keptNetwork, withContacts);
+        const Referral referral = referralIn(serverName, text->text);
         // IANA only says which registry to ask.
         if (serverName != ianaServer)
-            for (NetworkRecord& record : networkRecordsIn(*text, subject.kind))
+            for (NetworkRecord& record : networkRecordsIn(text->text, subject.kind))
                 trail.records.push_back(std::move(record));
-        trail.sections.push_back(whoisSection(serverName, std::move(*text)));
+        trail.sections.push_back(whoisSection(serverName, std::move(text->text)));
         if (referral.elsewhere)
             budget.note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
         const auto& next = referral.server;
@@ -127,6 +136,8 @@ LookupStep<NumberRdap> numberRdap(Registries& registries, NumberSubject subject,
     const std::string url = *service + rdapPath(subject);
     try {
         const RdapReply reply = co_await registries.fetch(url, budget);
+        if (reply.status == 200)
+            registries.keep(url, reply, keptNetwork);
         RdapNetworkReading reading = readRdapNetwork(reply.status, reply.body, reply.whole);
         if (!reading.reason.empty())
             budget.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";

@@ -25,6 +25,19 @@ RegistryWords rdapWords(const RdapReading& reading, bool answeredElsewhere)
     return words;
 }
 
+// How long an answer that gave this verdict is kept: none without a verdict.
+std::chrono::seconds freshnessOf(const Verdict& verdict)
+{
+    switch (verdict.registration) {
+    case Registration::Taken:
+    case Registration::Unregistrable: return keptTaken;
+    case Registration::Free: return keptFree;
+    case Registration::Refused:
+    case Registration::Unknown: break;
+    }
+    return std::chrono::seconds(0);
+}
+
 // A thin registry's answer points to the registrar's record: it is asked
 // once, and its own links are not followed.
 LookupStep<std::optional<AnswerSection>> registrarRecord(Registries& registries, std::string url, LookupBudget& budget)
@@ -33,6 +46,8 @@ LookupStep<std::optional<AnswerSection>> registrarRecord(Registries& registries,
     try {
         const RdapReply reply = co_await registries.fetch(url, budget);
         RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
+        if (reply.status == 200 && reading.reason.empty())
+            registries.keep(url, reply, keptTaken);
         if (reply.status != 200 || !reading.reason.empty())
             budget.note += "% Запись регистратора " + reply.url + ": "
                 + (reading.reason.empty() ? "код " + std::to_string(reply.status) : reading.reason) + ".\n";
@@ -48,13 +63,16 @@ LookupStep<DomainAnswer> rdapAnswer(Registries& registries, std::string url, Che
 {
     RdapReply reply = co_await registries.fetch(url, budget);
     RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
-    std::string().swap(reply.body); // read: the registrar's record never stands beside it
     Verdict verdict = verdictOn(rdapWords(reading, reply.answeredElsewhere), checked.domain, Protocol::Rdap);
+    if (reading.reason.empty())
+        registries.keep(url, reply, freshnessOf(verdict));
+    std::string().swap(reply.body); // read: the registrar's record never stands beside it
     const std::string reason = !verdict.reason.empty() ? verdict.reason : reading.reason;
     if (!reason.empty())
         budget.note += "% Служба RDAP " + reply.url + ": " + reason + ".\n";
     verdict.reason = reason;
-    DomainAnswer answer{std::move(verdict), std::move(reading.facts), {rdapSection(reply.url, std::move(reading.text))}};
+    DomainAnswer answer{std::move(verdict), std::move(reading.facts), {rdapSection(reply.url, std::move(reading.text))},
+                        reply.keptFrom};
     if (reading.relatedLink)
         if (auto record = co_await registrarRecord(registries, *reading.relatedLink, budget))
             answer.sections.push_back(std::move(*record));
@@ -71,12 +89,15 @@ LookupStep<DomainAnswer> whoisAnswer(Registries& registries, CheckedName checked
     auto text = co_await registries.ask(serverName, checked.domain, budget);
     if (!text)
         co_return DomainAnswer{};
-    WhoisReading reading = readWhoisAnswer(server, *text);
+    WhoisReading reading = readWhoisAnswer(server, text->text);
     Verdict verdict =
         verdictOn({reading.said, std::move(reading.namesAnswered), false, std::move(reading.state)}, checked.domain, Protocol::Whois);
+    registries.keep(serverName, checked.domain, *text, freshnessOf(verdict));
     budget.note += verdict.note;
-    DomainAnswer answer{std::move(verdict), std::move(reading.facts), {}};
-    answer.sections.push_back(whoisSection(serverName, std::move(*text)));
+    DomainAnswer answer{std::move(verdict), std::move(reading.facts), {}, {}};
+    if (text->recalled)
+        answer.recalledFrom = text->given;
+    answer.sections.push_back(whoisSection(serverName, std::move(text->text)));
     co_return answer;
 }
 
@@ -108,7 +129,7 @@ CheckedName checkedName(std::string_view typedName, const std::string& name, con
 LookupStep<DomainAnswer> domainAnswer(Registries& registries, CheckedName checked, LookupBudget& budget)
 {
     if (const auto refusal = whyNotRegistrable(checked.name, checked.extension, checked.typedExtension))
-        co_return DomainAnswer{refusedByRules(*refusal), {}, {}};
+        co_return DomainAnswer{refusedByRules(*refusal), {}, {}, {}};
     if (const auto meant = meantZone(registries, checked))
         throw std::invalid_argument("Зоны «" + checked.typedExtension + "» нет. Может быть, «" + *meant + "»?");
     const auto service = registries.domainServices().serviceFor(checked.domain);

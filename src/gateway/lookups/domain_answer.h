@@ -7,6 +7,7 @@
 #include "gateway/names/registration.h"
 #include "gateway/page/answer_page.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ struct DomainAnswer {
     Verdict verdict;
     RegistrationFacts facts;
     std::vector<AnswerSection> sections;
+    // The answer came from the gateway's memory: when the registry gave it.
+    std::optional<Clock::time_point> recalledFrom;
 };
 
 // One name in one zone: first the zone's rules, and a name they refuse is

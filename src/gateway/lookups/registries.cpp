@@ -2,6 +2,8 @@
 #include "gateway/lookups/registries.h"
 
 #include "gateway/engine/public_address.h"
+#include "gateway/engine/wall_clock.h"
+#include "gateway/lookups/registry_limits.h"
 #include "gateway/rdap/rdap_answer.h"
 #include "gateway/whois/referrals.h"
 #include "gateway/whois/whois_servers.h"
@@ -35,7 +37,7 @@ Registries::Registries(WhoisRoute route, WhoisLimits limits, RdapSetup rdap)
     , ipv4_(BootstrapFile::Ipv4, std::move(rdap.ipv4), rdap.limits, rdap.routes)
     , ipv6_(BootstrapFile::Ipv6, std::move(rdap.ipv6), rdap.limits, rdap.routes)
     , asNumbers_(BootstrapFile::AsNumbers, std::move(rdap.asNumbers), rdap.limits, rdap.routes)
-    , pacer_(limits.spacing)
+    , budgets_(limits.spacing)
 {
 }
 
@@ -59,24 +61,102 @@ RdapDirectory& Registries::numberServices(NumberKind kind)
     return asNumbers_;
 }
 
-LookupStep<std::optional<std::string>> Registries::ask(std::string serverName, std::string query, LookupBudget& budget)
+namespace {
+
+// A service's Retry-After is believed up to a day.
+constexpr std::chrono::seconds longestQuiet{24 * 60 * 60};
+
+// How often one who joined a query in flight looks whether it has landed.
+constexpr std::chrono::milliseconds joinPoll{20};
+
+// The answer of a query in flight goes to those who joined it, or nothing
+// where its asker got none (or failed).
+class Flight {
+public:
+    Flight(KeptAnswers& kept, std::string key)
+        : kept_(kept)
+        , key_(std::move(key))
+    {
+    }
+    Flight(const Flight&) = delete;
+    Flight& operator=(const Flight&) = delete;
+    ~Flight() { kept_.land(key_, std::move(answer_)); }
+
+    void landWith(KeptAnswer answer) { answer_ = std::move(answer); }
+
+private:
+    KeptAnswers& kept_;
+    std::string key_;
+    std::optional<KeptAnswer> answer_;
+};
+
+std::string keptNote(const std::string& what, Clock::time_point given)
+{
+    return "% " + what + " взят из памяти шлюза: ответ регистратуры от " + clockTimeOf(given) + ".\n";
+}
+
+// Why the service gets no query now, for a line or a page.
+std::string turnRefusal(const std::string& service, const Turn& turn)
+{
+    if (turn.kind == Turn::Kind::OverLimit)
+        return "Лимит регистратуры " + service + ": " + turn.limit + ", повторите после " + clockTimeOf(turn.at);
+    return "Регистратура " + service + " просила подождать, повторите после " + clockTimeOf(turn.at);
+}
+
+} // namespace
+
+LookupStep<std::optional<KeptAnswer>> Registries::joinOrClaim(const std::string& key, LookupBudget& budget, bool& claimed)
+{
+    claimed = kept_.claim(key);
+    if (claimed)
+        co_return std::nullopt;
+    for (;;) {
+        if (auto landed = kept_.joined(key))
+            co_return *landed;
+        if (Clock::now() + joinPoll >= budget.deadline) {
+            kept_.leave(key);
+            co_return std::nullopt;
+        }
+        co_await ResumeAt{Clock::now() + joinPoll};
+    }
+}
+
+LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, std::string query, LookupBudget& budget,
+                                                        bool withContacts)
 {
     const auto kilobytes = std::to_string(budget.fullRoom / 1024);
     if (budget.room == 0) {
         budget.note += "% Сервер " + serverName + " не опрошен: ответы этого поиска уже заняли " + kilobytes + " КБ.\n";
         co_return std::nullopt;
     }
-    const auto turn = pacer_.takeTurn(serverName, budget.deadline);
-    if (!turn) {
+    const WhoisServer server = whoisServerNamed(serverName);
+    const std::string line = whoisQuery(server, query, withContacts);
+    const std::string key = serverName + " " + line;
+    std::optional<KeptAnswer> kept = kept_.recall(key, Clock::now());
+    bool claimed = false;
+    if (!kept)
+        kept = co_await joinOrClaim(key, budget, claimed);
+    if (kept) {
+        budget.room -= std::min(budget.room, kept->text.size());
+        budget.note += keptNote("Ответ сервера " + serverName, kept->given);
+        co_return RegistryText{std::move(kept->text), true, kept->given, true};
+    }
+    std::optional<Flight> flight;
+    if (claimed)
+        flight.emplace(kept_, key);
+
+    const Turn turn = budgets_.take(serverName, Clock::now(), budget.deadline, withContacts);
+    if (turn.kind == Turn::Kind::PastDeadline) {
         budget.note += "% Сервер " + serverName + " не опрошен: время поиска ("
             + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limits_.lookup).count()) + " с) вышло.\n";
         co_return std::nullopt;
     }
-    co_await ResumeAt{*turn};
-    const WhoisServer server = whoisServerNamed(serverName);
+    if (turn.kind != Turn::Kind::At)
+        throw RegistryFailure(turnRefusal(serverName, turn));
+    co_await ResumeAt{turn.at};
     const bool firstAnswer = budget.room == budget.fullRoom;
-    WhoisAnswer answer = co_await askWhois(io_, serverName, route_(serverName), whoisQuery(server, query), limits_,
-                                           budget.room, budget.deadline);
+    WhoisAnswer answer = co_await askWhois(io_, serverName, route_(serverName), line, limits_, budget.room, budget.deadline);
+    const Clock::time_point given = Clock::now();
     budget.room -= answer.bytes.size();
     answer.bytes.shrink_to_fit();
     if (answer.cut && firstAnswer)
@@ -85,23 +165,78 @@ LookupStep<std::optional<std::string>> Registries::ask(std::string serverName, s
         budget.note += "% Ответ сервера " + serverName + " обрезан: все ответы поиска вместе не больше " + kilobytes + " КБ.\n";
     if (answer.stalled)
         budget.note += "% Ответ сервера " + serverName + " оборван: сервер не закончил его за отведённое время.\n";
-    if (answer.cut || answer.stalled)
+    const bool whole = !answer.cut && !answer.stalled;
+    if (!whole)
         answer.bytes.resize(withoutSplitCharacter(answer.bytes).size());
-    co_return answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry);
+    RegistryText text{answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry), whole, given, false};
+    if (const auto wait = refusalIn(text.text)) {
+        const Clock::time_point quietUntil = given + (*wait > std::chrono::seconds(0) ? *wait : limitOf(serverName).backOff);
+        budgets_.backOff(serverName, quietUntil);
+        budget.note += "% Сервер " + serverName + " отказал в ответе: следующий запрос к нему — не раньше " + clockTimeOf(quietUntil)
+            + ".\n";
+    } else if (flight && whole) {
+        flight->landWith({text.text, 0, given});
+    }
+    co_return text;
 }
 
 LookupStep<RdapReply> Registries::fetch(std::string url, LookupBudget& budget)
 {
-    if (const auto turn = pacer_.takeTurn(hostOf(url), budget.deadline))
-        co_await ResumeAt{*turn};
-    else
+    const std::string host = hostOf(url);
+    std::optional<KeptAnswer> kept = kept_.recall(url, Clock::now());
+    bool claimed = false;
+    if (!kept)
+        kept = co_await joinOrClaim(url, budget, claimed);
+    if (kept) {
+        budget.note += keptNote("Ответ службы RDAP " + url, kept->given);
+        RdapReply recalled;
+        recalled.status = kept->status;
+        recalled.body = std::move(kept->text);
+        recalled.url = url;
+        recalled.keptFrom = kept->given;
+        co_return recalled;
+    }
+    std::optional<Flight> flight;
+    if (claimed)
+        flight.emplace(kept_, url);
+
+    const Turn turn = budgets_.take(host, Clock::now(), budget.deadline);
+    if (turn.kind == Turn::Kind::PastDeadline)
         throw RdapUnreachable("время поиска вышло раньше, чем подошла очередь этой службы");
+    if (turn.kind != Turn::Kind::At)
+        throw RdapUnreachable(turnRefusal(host, turn));
+    co_await ResumeAt{turn.at};
     RdapLimits limits = rdapLimits_;
     limits.maxBody = std::min(limits.maxBody, budget.room);
     RdapReply reply = co_await fetchRdap(io_, std::move(url), limits, rdapRoutes_, budget.deadline);
+    const Clock::time_point given = Clock::now();
+    if (reply.status == 429 || (reply.status == 503 && reply.retryAfter)) {
+        const Clock::time_point quietUntil = given + std::min(reply.retryAfter.value_or(limitOf(host).backOff), longestQuiet);
+        budgets_.backOff(host, quietUntil);
+        budget.note += "% Служба RDAP " + host + " просила подождать: следующий запрос к ней — не раньше " + clockTimeOf(quietUntil)
+            + ".\n";
+    }
     if (reply.status >= 500)
         throw RdapUnreachable(statusText(reply.status));
+    if (flight && reply.whole && reply.status != 429 && !reply.answeredElsewhere)
+        flight->landWith({reply.body, reply.status, given});
     co_return reply;
+}
+
+void Registries::keep(const std::string& serverName, const std::string& query, const RegistryText& answer,
+                      std::chrono::seconds freshFor, bool withContacts)
+{
+    if (!answer.whole || answer.recalled)
+        return;
+    const std::string key = serverName + " " + whoisQuery(whoisServerNamed(serverName), query, withContacts);
+    kept_.keep(key, {answer.text, 0, answer.given}, freshFor);
+}
+
+void Registries::keep(const std::string& url, const RdapReply& reply, std::chrono::seconds freshFor)
+{
+    if (!reply.whole || reply.keptFrom || reply.answeredElsewhere)
+        return;
+    kept_.keep(url, {reply.body, reply.status, Clock::now()}, freshFor);
 }
 
 std::string rdapUnreachableText(const std::string& url, const RdapUnreachable& failure)
@@ -119,7 +254,7 @@ LookupStep<std::string> Registries::extensionServer(std::string extension, std::
             co_return learned->second;
     }
     const auto ianaAnswer = co_await ask(std::string(ianaServer), extension, budget);
-    const auto named = ianaAnswer ? extensionServerIn(*ianaAnswer) : std::nullopt;
+    const auto named = ianaAnswer ? extensionServerIn(ianaAnswer->text) : std::nullopt;
     if (!named)
         throw std::invalid_argument("IANA не знает сервера whois для зоны «" + typed + "»");
     // IANA's answer names the server: a name, never an address of any kind.

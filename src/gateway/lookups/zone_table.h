@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/engine/registry_failure.h"
 #include "gateway/lookups/verdict.h"
 #include "gateway/names/registration.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +19,11 @@ struct ZoneVerdict {
     std::string shown;
     Verdict verdict;
     RegistrationFacts facts;
+    std::optional<Clock::time_point> recalledFrom; // answered from the gateway's memory
 };
 
 // The longest reason a zone's line gives, in characters.
-constexpr std::size_t maxReasonCharacters = 60;
+constexpr std::size_t maxReasonCharacters = 80;
 
 // `text` on one line (line breaks and tabs become a space), cut to
 // maxReasonCharacters characters (UTF-8), "…" marking a cut.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/lookups/zones_check.h"
 
+#include "gateway/engine/wall_clock.h"
 #include "gateway/lookups/domain_answer.h"
 #include "gateway/lookups/verdict.h"
 #include "gateway/lookups/zone_table.h"
@@ -33,6 +34,7 @@ LookupStep<ZoneVerdict> zoneVerdict(Registries& registries, CheckedName checked,
         DomainAnswer answer = co_await domainAnswer(registries, checked, budget);
         verdict.verdict = std::move(answer.verdict);
         verdict.facts = std::move(answer.facts);
+        verdict.recalledFrom = answer.recalledFrom;
         const Registration registration = verdict.verdict.registration;
         if (answer.sections.empty() && registration != Registration::Unregistrable)
             verdict.verdict.reason = unaskedZoneReason;
@@ -49,6 +51,21 @@ LookupStep<ZoneVerdict> zoneVerdict(Registries& registries, CheckedName checked,
     co_return verdict;
 }
 
+// When the registries gave the answers taken from the gateway's memory.
+std::string recalledNote(const std::vector<ZoneVerdict>& verdicts)
+{
+    std::optional<Clock::time_point> earliest, latest;
+    for (const ZoneVerdict& verdict : verdicts)
+        if (verdict.recalledFrom) {
+            earliest = std::min(earliest.value_or(*verdict.recalledFrom), *verdict.recalledFrom);
+            latest = std::max(latest.value_or(*verdict.recalledFrom), *verdict.recalledFrom);
+        }
+    if (!earliest)
+        return {};
+    const std::string from = clockTimeOf(*earliest), to = clockTimeOf(*latest);
+    return "Из памяти шлюза: " + (from == to ? "ответ регистратуры от " + from : "ответы регистратур от " + from + " до " + to) + ".\n";
+}
+
 } // namespace
 
 LookupStep<Page> zonesCheck(Registries& registries, std::string typedName, std::string name, std::vector<AskedZone> zones,
@@ -63,7 +80,7 @@ LookupStep<Page> zonesCheck(Registries& registries, std::string typedName, std::
     for (const AskedZone& zone : zones)
         checks.push_back(zoneVerdict(registries, checkedName(typedName, name, zone), registries.budget(deadline, zoneRoom), answered));
     const std::vector<ZoneVerdict> verdicts = co_await AllSteps<ZoneVerdict>(std::move(checks));
-    co_return Page{200, answerPage({}, {}, zoneTable(verdicts) + note)};
+    co_return Page{200, answerPage({}, {}, zoneTable(verdicts) + recalledNote(verdicts) + note)};
 }
 
 } // namespace setezor::gateway

@@ -187,6 +187,9 @@ void RdapFetch::take(CURLcode result)
     CURL* handle = hop_->curl.get();
     RdapReply& reply = hop_->reply;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &reply.status);
+    curl_off_t retryAfter = 0;
+    if (curl_easy_getinfo(handle, CURLINFO_RETRY_AFTER, &retryAfter) == CURLE_OK && retryAfter > 0)
+        reply.retryAfter = std::chrono::seconds(retryAfter);
     reply.url = next_;
     if (result == CURLE_WRITE_ERROR && hop_->transfer.cut) {
         reply.whole = false;

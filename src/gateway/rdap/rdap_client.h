@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,10 @@ struct RdapReply {
     bool whole = true;      // false: cut at maxBody, or broken off
     std::string url;        // the URL that answered, after redirects
     bool answeredElsewhere = false; // a redirect led to another host than the URL asked
+    // A 429's or a 503's Retry-After, in seconds from the answer.
+    std::optional<std::chrono::seconds> retryAfter;
+    // Recalled from the gateway's memory: when the registry gave it.
+    std::optional<Clock::time_point> keptFrom;
 };
 
 // The service could not be reached: no connection, TLS, time, a refused

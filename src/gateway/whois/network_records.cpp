@@ -70,6 +70,26 @@ public:
         return records;
     }
 
+    // Whether a network of the answer names what the answer leaves out: an
+    // organisation (its holder's name), or contacts where no "Abuse contact"
+    // line names its abuse address.
+    bool leavesOutReferencedObjects(NumberKind kind) const
+    {
+        for (const Object& object : objects_) {
+            if (!isNetworkClass(object.className(), kind))
+                continue;
+            const std::string_view organisation = object.first("org");
+            if (!organisation.empty() && !find("organisation", organisation))
+                return true;
+            if (abuseLines_.contains(std::string(object.key())))
+                continue;
+            for (const char* contact : {"abuse-c", "mnt-irt", "admin-c", "tech-c"})
+                if (!object.first(contact).empty())
+                    return true;
+        }
+        return false;
+    }
+
 private:
     struct Object {
         std::vector<Attribute> attributes;
@@ -297,6 +317,11 @@ bool isArinAnswer(std::string_view answer)
 }
 
 } // namespace
+
+bool leavesOutReferencedObjects(std::string_view answer, NumberKind kind)
+{
+    return !isArinAnswer(answer) && RpslAnswer(answer).leavesOutReferencedObjects(kind);
+}
 
 std::vector<NetworkRecord> networkRecordsIn(std::string_view answer, NumberKind kind)
 {

@@ -20,4 +20,10 @@ namespace setezor::gateway {
 // number ARIN refers to another regional registry) is no network. IANA's answers are not read: they only say which registry to ask.
 std::vector<NetworkRecord> networkRecordsIn(std::string_view answer, NumberKind kind);
 
+// Whether an RPSL answer asked without its referenced objects (RIPE's -r)
+// leaves out what the summary reads: an organisation a network names (its
+// holder), or the contacts of a network that names no abuse address
+// otherwise (its roles' abuse-mailbox, before abuse-c).
+bool leavesOutReferencedObjects(std::string_view answer, NumberKind kind);
+
 } // namespace setezor::gateway

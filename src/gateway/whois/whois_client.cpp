@@ -190,15 +190,4 @@ LookupStep<WhoisAnswer> askWhois(RegistryIo& io, std::string serverName, WhoisAd
     co_return exchange.answer();
 }
 
-std::optional<Clock::time_point> QueryPacer::takeTurn(const std::string& serverName, Clock::time_point deadline)
-{
-    const std::lock_guard lock(mutex_);
-    auto& next = nextTurn_[serverName];
-    const Clock::time_point turn = std::max(Clock::now(), next);
-    if (turn >= deadline)
-        return std::nullopt;
-    next = turn + spacing_;
-    return turn;
-}
-
 } // namespace setezor::gateway

@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +21,8 @@ struct WhoisLimits {
     std::chrono::milliseconds whole{30'000};
     // All the answers of one lookup together, every referral included.
     std::size_t maxAnswer = 1024 * 1024;
-    // Whois servers block floods: two queries to one server are this far apart.
+    // Two queries to one service (a whois server, an RDAP host) are at least
+    // this far apart, or further where its registry publishes a stricter pace.
     std::chrono::milliseconds spacing{1'000};
     // A whole lookup, every referral included; shorter than the window's
     // minute of patience with a silent server.
@@ -68,22 +67,5 @@ LookupStep<WhoisAnswer> askWhois(RegistryIo& io, std::string serverName, WhoisAd
 // with its connection begun. Throws RegistryFailure (WhoisUnreachable when
 // the connection is refused at once).
 UniqueFd connectToWhois(std::string_view serverName, const WhoisAddress& address);
-
-// Gives each server its queries at least `spacing` apart, in the order they
-// ask for a turn.
-class QueryPacer {
-public:
-    explicit QueryPacer(std::chrono::milliseconds spacing)
-        : spacing_(spacing)
-    {
-    }
-    // The server's next free turn, taken; nothing when none comes before `deadline`.
-    std::optional<Clock::time_point> takeTurn(const std::string& serverName, Clock::time_point deadline);
-
-private:
-    std::chrono::milliseconds spacing_;
-    std::mutex mutex_;
-    std::map<std::string, Clock::time_point> nextTurn_;
-};
 
 } // namespace setezor::gateway

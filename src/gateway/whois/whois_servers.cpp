@@ -30,12 +30,19 @@ constexpr std::string_view refusalWords[] = {
     "WHOIS LIMIT EXCEEDED",          // Public Interest Registry
     "exceeded allowed connection rate", // RIPN's servers: more than 30 queries a minute
     "You are not allowed to connect",   // RIPN's servers: over that limit for 15 minutes
+    "request limit exceeded",           // NASK: "request limit exceeded for 127.0.0.1"
+    "Still in grace period, wait",      // EURid: "-1: Still in grace period, wait 7777777 seconds"
+    "Maximum queries per hour reached", // DNS Belgium: "% Maximum queries per hour reached (100)"
 };
+// A refusal that names its wait ("will be replenished in 50 seconds") is
+// believed up to a day.
+constexpr std::chrono::seconds longestNamedWait{24 * 60 * 60};
 
 const std::array servers = {
     // The regional registries and IANA. RIPE answers in Latin-1 unless asked
     // for a character set, and then puts "?" for the letters Latin-1 lacks.
-    WhoisServer{.name = "whois.ripe.net", .charset = Charset::Utf8, .queryFormat = "--charset UTF-8 %s"},
+    WhoisServer{.name = "whois.ripe.net", .charset = Charset::Utf8, .queryFormat = "--charset UTF-8 %s",
+                .withoutContactsFormat = "-r --charset UTF-8 %s"},
     WhoisServer{.name = "whois.arin.net", .queryFormat = "n + %s", .asNumberFormat = "a %s", .prefixFormat = "r + = %s"},
     WhoisServer{.name = "whois.apnic.net"},
     WhoisServer{.name = "whois.lacnic.net"},
@@ -237,9 +244,9 @@ const WhoisServer* serverForExtension(std::string_view asciiExtension)
     return nullptr;
 }
 
-std::string whoisQuery(const WhoisServer& server, std::string_view subject)
+std::string whoisQuery(const WhoisServer& server, std::string_view subject, bool withContacts)
 {
-    std::string query(server.queryFormat);
+    std::string query(withContacts || server.withoutContactsFormat.empty() ? server.queryFormat : server.withoutContactsFormat);
     if (!server.asNumberFormat.empty() && isAsNumber(subject)) {
         query = server.asNumberFormat;
         subject.remove_prefix(2);
@@ -250,13 +257,27 @@ std::string whoisQuery(const WhoisServer& server, std::string_view subject)
     return query + "\r\n";
 }
 
+std::optional<std::chrono::seconds> refusalIn(std::string_view answer)
+{
+    if (holdsRegistration(answer) || !mentionsAny(toAsciiLower(answer), refusalWords))
+        return std::nullopt;
+    for (std::size_t at = answer.find(" second"); at != std::string_view::npos; at = answer.find(" second", at + 1)) {
+        std::size_t digits = at;
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(answer[digits - 1])))
+            --digits;
+        if (digits < at && at - digits <= 9)
+            return std::min(longestNamedWait, std::chrono::seconds(std::stol(std::string(answer.substr(digits, at - digits)))));
+    }
+    return std::chrono::seconds(0);
+}
+
 Registration registrationIn(const WhoisServer& server, std::string_view answer)
 {
     // A record wins over any phrase in it: an organisation may be called
     // "Nothing found LLP", and a registrant "No Match University".
-    const bool record = holdsRegistration(answer);
-    if (!record && mentionsAny(toAsciiLower(answer), refusalWords))
+    if (refusalIn(answer))
         return Registration::Refused;
+    const bool record = holdsRegistration(answer);
     if (!record && saysNotFound(answer, server.freeWords.empty() ? commonFreeWords : server.freeWords))
         return Registration::Free;
     if (mentionsAny(toAsciiLower(answer), server.takenWords.empty() ? commonTakenWords : server.takenWords))

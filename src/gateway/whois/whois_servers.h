@@ -4,6 +4,7 @@
 #include "gateway/names/registration.h"
 #include "gateway/whois/answer_charset.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ struct WhoisServer {
     bool russianRegistry = false;
     // The query line, "%s" standing for the name or address asked about.
     std::string_view queryFormat = "%s";
+    // The query that leaves the contacts' objects out (RIPE's -r); empty: none.
+    std::string_view withoutContactsFormat = {};
     // Where a registry reads AS numbers ("%s" without "AS") and prefixes in
     // forms of their own; empty: queryFormat.
     std::string_view asNumberFormat = {};
@@ -46,7 +49,7 @@ WhoisServer whoisServerNamed(std::string_view name);
 const WhoisServer* serverForExtension(std::string_view asciiExtension);
 
 // The query line for `subject` as `server` expects it, CR LF included.
-std::string whoisQuery(const WhoisServer& server, std::string_view subject);
+std::string whoisQuery(const WhoisServer& server, std::string_view subject, bool withContacts = true);
 
 // What a registry's answer says of a name: a verdict only where the registry
 // gave one. "Not found" is an answer of its own shape: the registry's words
@@ -54,6 +57,11 @@ std::string whoisQuery(const WhoisServer& server, std::string_view subject);
 // holder, a date, a name server) anywhere in it; a record wins over any
 // phrase it holds, and so does it over the words of a refusal.
 Registration registrationIn(const WhoisServer& server, std::string_view answer);
+
+// Whether the answer is the server's refusal to answer (a rate limit, an
+// access limit): nothing when it is not; else the wait it names, or none
+// (zero) where it names no time.
+std::optional<std::chrono::seconds> refusalIn(std::string_view answer);
 
 // The registry's own state of a name where its answer gives one: a status
 // field's value ("Domain Status: pendingDelete", "Status: UNASSIGNABLE",

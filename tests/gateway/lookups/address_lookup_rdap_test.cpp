@@ -87,12 +87,13 @@ TEST_F(AddressLookupRdapTest, RdapOnlyWherePort43Fails)
     EXPECT_TRUE(contains(blockOf(ipLookup("Host=whois.ripe.net&Whois=74.125.225.229")), "(GOOGLE)"));
     EXPECT_EQ(registry.requests().size(), 0U);
 
+    // Another address: the first one's answers are kept.
     gateway().route("whois.iana.org", testing::closedPort());
-    const std::string answer = ipLookup("Host=whois.arin.net&Whois=74.125.225.229");
+    const std::string answer = ipLookup("Host=whois.arin.net&Whois=74.125.225.230");
     EXPECT_EQ(statusOf(answer), 502);
     const std::string block = blockOf(answer);
     EXPECT_TRUE(contains(block, "Сервер whois whois.iana.org недоступен")) << block;
-    EXPECT_TRUE(contains(block, "Служба RDAP https://rdap.registry.test/arin/ip/74.125.225.229 не ответила")) << block;
+    EXPECT_TRUE(contains(block, "Служба RDAP https://rdap.registry.test/arin/ip/74.125.225.230 не ответила")) << block;
 }
 
 } // namespace

@@ -20,6 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::LoopbackServer;
+using testing::answersByQuery;
 using testing::ServerConnection;
 using testing::addressAnswer;
 using testing::blockOf;
@@ -118,7 +119,7 @@ TEST_F(AddressLookupTest, ArinsPlaceholderOfAnAsNumberNamesNoHolder)
 // never the remarks' addresses.
 TEST_F(AddressLookupTest, AnAbuseMailboxOfTheNetworksOwnRoleBeforeAbuseC)
 {
-    whois("whois.ripe.net", whoisAnswerWith(addressAnswer("ripe_92.48.118.0_before_abuse_c.txt")));
+    LoopbackServer& ripe = whois("whois.ripe.net", whoisAnswerWith(addressAnswer("ripe_92.48.118.0_before_abuse_c.txt")));
 
     const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=92.48.118.34"));
 
@@ -129,6 +130,31 @@ TEST_F(AddressLookupTest, AnAbuseMailboxOfTheNetworksOwnRoleBeforeAbuseC)
                           0),
               0U)
         << block;
+    // No "Abuse contact" line: the roles are needed, and asked for once the
+    // answer without them has said so.
+    EXPECT_EQ(ripe.requests(), (std::vector<std::string>{"-r --charset UTF-8 92.48.118.34\r\n", "--charset UTF-8 92.48.118.34\r\n"}));
+}
+
+// RIPE's daily count is of answers with personal data: it is asked without
+// the objects a network refers to (-r), and with them only where the
+// summary reads them. Its answer without them keeps the "Abuse contact"
+// line; a network's organisation missing from it is asked for again.
+TEST_F(AddressLookupTest, RipeIsAskedWithoutContactsWhereTheSummaryHasAllItReads)
+{
+    LoopbackServer& ripe = whois("whois.ripe.net", answersByQuery({
+        {"-r --charset UTF-8 62.138.64.1\r\n", addressAnswer("ripe_62.138.64.0_organisation.txt")},
+        {"-r --charset UTF-8 57.141.0.1\r\n", addressAnswer("ripe_57.141.0.0_referenced_objects_left_out.txt")},
+        {"--charset UTF-8 57.141.0.1\r\n", addressAnswer("ripe_57.141.0.0_referenced_objects_left_out.txt")},
+    }));
+
+    const std::string withEverything = blockOf(ipLookup("Host=whois.ripe.net&Whois=62.138.64.1"));
+    const std::string withoutOrganisation = blockOf(ipLookup("Host=whois.ripe.net&Whois=57.141.0.1"));
+
+    EXPECT_NE(withEverything.find("Владелец:  "), std::string::npos) << withEverything;
+    EXPECT_TRUE(withoutOrganisation.starts_with("Сеть:      57.141.0.0 - 57.149.255.255 (FB-BLOCK)\n")) << withoutOrganisation;
+    EXPECT_NE(withoutOrganisation.find("Жалобы:    domain@fb.com\n"), std::string::npos) << withoutOrganisation;
+    EXPECT_EQ(ripe.requests(), (std::vector<std::string>{"-r --charset UTF-8 62.138.64.1\r\n", "-r --charset UTF-8 57.141.0.1\r\n",
+                                                         "--charset UTF-8 57.141.0.1\r\n"}));
 }
 
 // The registry pointed to does not answer: the summary says where the
@@ -186,7 +212,8 @@ TEST_F(AddressLookupTest, DirectAnswerInOneBlock)
                                "Владелец:  RIPE-NCC &lt;x&gt;\n"
                                "Жалобы:    регистратура не назвала адрес для жалоб\n\n"
                                "% Ответ сервера whois.ripe.net:\ninetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC &lt;x&gt;\n\n");
-    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"--charset UTF-8 193.0.6.139\r\n"});
+    // The answer names no organisation nor contacts: asked without them, once.
+    EXPECT_EQ(ripe.requests(), std::vector<std::string>{"-r --charset UTF-8 193.0.6.139\r\n"});
 }
 
 TEST_F(AddressLookupTest, ReferralsAreFollowedInOrder)

@@ -254,7 +254,7 @@ TEST_F(DomainCheckTest, TheNameAndZoneAsTheUserMeantThem)
          "yandex.ru\r\n"},
         {"domain=mail.yandex.ru&ext=ru", 200, "Домен mail.yandex.ru не регистрируется: в зоне ru регистрируются только имена "
                                                "из одной части перед зоной, без точек\nПроверено имя mail.yandex.ru: зона уже была в имени", nullptr},
-        {"domain=yandex&ext=.ru", 200, "Домен yandex.ru свободен\n\n", "yandex.ru\r\n"},
+        {"domain=mail&ext=.ru", 200, "Домен mail.ru свободен\n\n", "mail.ru\r\n"},
         {"domain=yandex&ext=ру", 400, "Зоны «ру» нет. Может быть, «ru»?", nullptr},
         {"domain=yandex&ext=кг", 400, "Зоны «кг» нет. Может быть, «ru»?", nullptr},
         {"domain=yandex&ext=сщь", 400, "Зоны «сщь» нет. Может быть, «com»?", nullptr},

@@ -10,7 +10,7 @@ namespace {
 ZoneVerdict zone(const char* shown, Registration registration, RegistrationFacts facts = {}, std::string reason = {},
                  std::string state = {})
 {
-    return {shown, Verdict{registration, std::move(reason), {}, std::move(state), {}}, std::move(facts)};
+    return {shown, Verdict{registration, std::move(reason), {}, std::move(state), {}}, std::move(facts), {}};
 }
 
 TEST(ZoneTable, CountsThenALinePerZoneInTheOrderAsked)
@@ -34,13 +34,14 @@ TEST(ZoneTable, CountsThenALinePerZoneInTheOrderAsked)
                                 "пример.org  занят: ожидает удаления, до 2027-01-10\n");
 }
 
-TEST(ZoneTable, ReasonsAreCutToSixtyCharacters)
+TEST(ZoneTable, ReasonsAreCutToEightyCharacters)
 {
-    const std::string sixty = "Служба RDAP не ответила: соединение сброшено, код ответа 503"; // characters, not bytes
-    EXPECT_EQ(shortReason(sixty), sixty);
-    EXPECT_EQ(shortReason(sixty + "!"), sixty.substr(0, sixty.size() - 1) + "…");
+    // characters, not bytes
+    const std::string eighty = "Лимит регистратуры whois.nic.net.ru: 12 запросов в минуту, повторите после 13:05";
+    EXPECT_EQ(shortReason(eighty), eighty);
+    EXPECT_EQ(shortReason(eighty + "?"), eighty.substr(0, eighty.size() - 1) + "…");
     EXPECT_EQ(shortReason("Ждём"), "Ждём");
-    EXPECT_EQ(shortReason(std::string(100, 'x')), std::string(59, 'x') + "…");
+    EXPECT_EQ(shortReason(std::string(100, 'x')), std::string(79, 'x') + "…");
 }
 
 } // namespace

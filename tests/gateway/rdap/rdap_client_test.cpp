@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/rdap_fixture.h"
 
+#include "gateway/engine/wall_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -141,6 +143,46 @@ TEST_F(RdapTest, UnreachableRdapFallsBackToPort43)
         EXPECT_TRUE(contains(block, "% Служба RDAP https://rdap.registry.test/com/domain/free.com не ответила: ")) << block;
         EXPECT_TRUE(contains(block, c.reason)) << c.what << block;
         EXPECT_TRUE(block.ends_with(". Ответ взят с порта 43.\n")) << block;
+    }
+}
+
+// A 429 is no verdict and stops the queries to that host for its
+// Retry-After, or its row's back-off without one; meanwhile port 43 answers.
+TEST_F(RdapTest, ATooManyRequestsAnswerIsHeededForItsRetryAfter)
+{
+    using namespace std::chrono_literals;
+    whois("whois.verisign-grs.com", whoisAnswerWith("No match for \"OTHER.COM\".\r\n"));
+    const struct {
+        std::string headers;
+        std::chrono::seconds quiet;
+    } cases[] = {
+        {"Retry-After: 120\r\n", 120s},
+        {"", 15min},
+    };
+    for (const auto& c : cases) {
+        rdap.routes = {};
+        LoopbackServer& registry = rdapServer("rdap.registry.test", answering(429, "", c.headers));
+        testing::RunningGateway gateway(whoisLimits, {}, rdap);
+        gateway.route("whois.verisign-grs.com", whoisRoutes.front().second);
+        const auto check = [&](const char* name) {
+            return blockOf(testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", std::string("domain=") + name + "&ext=com")));
+        };
+        const auto now = gateway::Clock::now();
+
+        const std::string refused = check("free");
+        const std::string meanwhile = check("other");
+
+        EXPECT_TRUE(refused.starts_with("Регистратура отказалась ответить о домене free.com. Попробуйте позже.")) << refused;
+        const std::string note = "% Служба RDAP rdap.registry.test просила подождать: следующий запрос к ней — не раньше ";
+        const std::size_t at = refused.find(note);
+        ASSERT_NE(at, std::string::npos) << refused;
+        const std::string shown = refused.substr(at + note.size(), 5);
+        EXPECT_TRUE(shown == gateway::clockTimeOf(now + c.quiet - 1s, now).substr(0, 5)
+                    || shown == gateway::clockTimeOf(now + c.quiet + 2s, now).substr(0, 5))
+            << shown;
+        EXPECT_TRUE(meanwhile.starts_with("Домен other.com свободен\n\n% Ответ сервера whois.verisign-grs.com:\n")) << meanwhile;
+        EXPECT_TRUE(contains(meanwhile, "Регистратура rdap.registry.test просила подождать, повторите после " + shown)) << meanwhile;
+        EXPECT_EQ(registry.requests().size(), 1U);
     }
 }
 

@@ -174,14 +174,16 @@ TEST(GatewayLookupsUnderWay, MoreThanItsLimitAreRefusedAtOnce)
     testing::RunningGateway gateway({.connect = std::chrono::seconds(20), .whole = std::chrono::seconds(20)},
                                     {.lookupsUnderWay = 2});
     gateway.route("whois.ripe.net", ripe.port());
-    const std::string form = formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=193.0.6.139");
+    const auto form = [](int address) {
+        return formPost("/nic/whois/whois.cgi", "Host=whois.ripe.net&Whois=193.0.6." + std::to_string(address));
+    };
     std::vector<std::future<std::string>> waiting;
     for (int i = 0; i < 2; ++i)
-        waiting.push_back(std::async(std::launch::async, [&] { return testing::exchangeWith(gateway.port(), form); }));
+        waiting.push_back(std::async(std::launch::async, [&, i] { return testing::exchangeWith(gateway.port(), form(i + 1)); }));
     while (ripe.connectionCount() < 2)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-    const std::string refused = testing::exchangeWith(gateway.port(), form);
+    const std::string refused = testing::exchangeWith(gateway.port(), form(3));
     EXPECT_EQ(statusOf(refused), 503);
     EXPECT_NE(blockOf(refused).find("слишком много запросов сразу"), std::string::npos) << refused;
     release.set_value();

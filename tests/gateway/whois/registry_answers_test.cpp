@@ -99,6 +99,7 @@ TEST(RegistryAnswers, VerdictOnlyWhereTheRegistryGaveOne)
         // RIPN's limits, whichever of the Russian registries says them.
         {"ru", "ripn_rate_limited.txt", Refused},
         {"net.ru", "ripn_not_allowed.txt", Refused},
+        {"pl", "pl_throttled.txt", Refused},
         // The wording of the .to server that is gone says nothing to its successor.
         {"to", "to_free_old_server.txt", Unknown},
         {"co.uk", "uk_free.txt", Free},
@@ -138,8 +139,9 @@ TEST(RegistryAnswers, TheRegistrysOwnStateOfAName)
     }
     for (const auto& entry : std::filesystem::directory_iterator(REGISTRY_ANSWERS_DIR)) {
         const std::string file = entry.path().filename().string();
-        if (file.find("_free") != std::string::npos || file.find("_taken") != std::string::npos)
+        if (file.find("_free") != std::string::npos || file.find("_taken") != std::string::npos) {
             EXPECT_EQ(stateIn(registryAnswer(file)), std::nullopt) << file;
+        }
     }
 }
 

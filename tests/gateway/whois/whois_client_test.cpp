@@ -117,8 +117,11 @@ TEST_F(WhoisClientTest, ASilentRegistryHoldsNoWorker)
     busy.route("whois.arin.net", arin.port());
 
     std::vector<std::future<std::string>> waiting;
+    // Forty addresses: forty queries (the same one asked at once is sent once).
     for (int i = 0; i < 40; ++i)
-        waiting.push_back(std::async(std::launch::async, [&busy] { return ipLookupOn(busy, "Host=whois.ripe.net&Whois=193.0.6.139"); }));
+        waiting.push_back(std::async(std::launch::async, [&busy, i] {
+            return ipLookupOn(busy, "Host=whois.ripe.net&Whois=193.0.6." + std::to_string(100 + i));
+        }));
     // Far less than the minute a held worker would keep the others waiting.
     for (int i = 0; i < 300 && asked < 40; ++i)
         std::this_thread::sleep_for(100ms);

@@ -45,6 +45,9 @@ TEST(WhoisServers, QueryAndRegistrationByRegistry)
     };
     for (const auto& q : queries)
         EXPECT_EQ(whoisQuery(*findWhoisServer(q.server), q.subject), q.query) << q.server << " " << q.subject;
+    // RIPE can leave the contacts out; the others have one query.
+    EXPECT_EQ(whoisQuery(*findWhoisServer("whois.ripe.net"), "193.0.6.139", false), "-r --charset UTF-8 193.0.6.139\r\n");
+    EXPECT_EQ(whoisQuery(*findWhoisServer("whois.arin.net"), "192.0.2.1", false), "n + 192.0.2.1\r\n");
     const struct {
         const char* server;
         const char* answer;
