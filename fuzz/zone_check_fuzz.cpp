@@ -32,8 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     taken.verdict.registration = Registration::Taken;
     ZoneVerdict unclear{"y", {}, {}, {}};
     unclear.verdict.reason = std::string(answer);
-    const std::string table = zoneTable({taken, unclear});
-    if (std::count(table.begin(), table.end(), '\n') != 3)
+    // Whatever the answer holds, each zone's text stays under its own name:
+    // every line is the count, a zone's line or one under its verdict.
+    const std::string table = plainTextOf(zoneTable({taken, unclear}, CalendarDate{std::chrono::year(2027) / 1 / 2}));
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < table.size(); at = table.find('\n', at) + 1, ++lines) {
+        const std::string_view line = std::string_view(table).substr(at, table.find('\n', at) - at);
+        if (lines == 0 ? !line.starts_with("Свободны: ") : !(line.starts_with("x  ") || line.starts_with("y  ") || line.starts_with("   ")))
+            std::abort();
+    }
+    if (!table.ends_with('\n') || table.find("\ny  ") == std::string::npos)
         std::abort();
     const std::string reason = shortReason(answer);
     if (std::count_if(reason.begin(), reason.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })

@@ -112,7 +112,7 @@ void MainWindow::applyDesign()
     ui->extensionBox->setDuplicatesEnabled(true);
     ui->extensionBox->setInsertPolicy(QComboBox::NoInsert);
     ui->extensionBox->setCurrentIndex(-1);
-    ui->extensionBox->setToolTip("Несколько зон — через запятую; * — все зоны списка");
+    ui->extensionBox->setToolTip("Несколько зон — через запятую; * — все зоны списка и ещё .рф и .su");
     auto* enterPresses = new EnterPressesButtons(this);
     for (QPushButton* button : {ui->lookUpAddressButton, ui->checkDomainButton})
         button->installEventFilter(enterPresses);

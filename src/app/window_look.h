@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+class QColor;
 class QWidget;
 
 namespace setezor {
@@ -18,7 +19,12 @@ namespace setezor {
 void useDesignedFont(QWidget& window);
 
 // The font and colour of each control that the form file gives a role
-// ("link", "hint", "title", ...).
+// ("link", "hint", "title", ...): the designed colours on a light palette;
+// on a dark palette, the palette's own colours for links, names and hints,
+// lightened to a contrast of 4.5:1 on the window where they fall short.
 void applyRoleLooks(QWidget& window);
+
+// WCAG 2's contrast ratio of two colours, 1 to 21.
+double contrastBetween(const QColor& one, const QColor& other);
 
 } // namespace setezor

@@ -24,9 +24,22 @@ public:
     {
         const QString own = QAccessibleWidget::text(kind);
         if (kind == QAccessible::Name && own.isEmpty())
-            return static_cast<LinkLabel*>(widget())->text();
+            return label()->text();
         return own;
     }
+
+    // A screen reader's "press" opens it, as a click does.
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            emit label()->clicked();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    LinkLabel* label() const { return static_cast<LinkLabel*>(widget()); }
 };
 
 QAccessibleInterface* accessibleLinkLabel(const QString& className, QObject* object)

@@ -43,6 +43,18 @@ TEST_F(AccessibilityTest, EveryControlHasAnAccessibleName)
     EXPECT_EQ(controls, 53);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QWidget>("addressEdit"))->text(QAccessible::Name), "Адрес:");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QWidget>("nameEdit"))->text(QAccessible::Name), "Имя:");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QWidget>("extensionBox"))->text(QAccessible::Name), "Зона");
+}
+
+// A screen reader's "press" on a link label opens it, as a click would.
+TEST_F(AccessibilityTest, LinkLabelsOfferAPressAction)
+{
+    QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(child<QWidget>("provider1SiteLink"))->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_TRUE(opened[0].starts_with("http://home.example/go.php?url=")) << opened[0];
 }
 
 TEST_F(AccessibilityTest, TabWalksEachPageInItsOrder)

@@ -68,7 +68,7 @@ TEST_F(GatewayLookupTest, ANameInSeveralZonesGivesALineForEach)
     gateway.route("whois.tcinet.ru", tcinet.port());
     makeForm(gateway.url());
     auto* extensionBox = child<QComboBox>("extensionBox");
-    EXPECT_EQ(extensionBox->toolTip(), "Несколько зон — через запятую; * — все зоны списка");
+    EXPECT_EQ(extensionBox->toolTip(), "Несколько зон — через запятую; * — все зоны списка и ещё .рф и .su");
     child<QLineEdit>("nameEdit")->setText("пример");
     extensionBox->setEditText("ru, рф");
 

@@ -4,6 +4,7 @@
 #include "loopback_server.h"
 #include "test_sockets.h"
 
+#include "gateway/names/calendar_date.h"
 #include "gateway/serving/listening_socket.h"
 #include "system/socket_address.h"
 
@@ -109,7 +110,36 @@ std::string blockOf(const std::string& answer)
     const std::size_t close = answer.rfind("</pre>");
     if (open == std::string::npos || close == std::string::npos || close < open)
         return {};
-    return answer.substr(open + 5, close - open - 5);
+    std::string block = answer.substr(open + 5, close - open - 5);
+    for (const std::string_view mark : {"<b>", "</b>"})
+        for (std::size_t at; (at = block.find(mark)) != std::string::npos;)
+            block.erase(at, mark.size());
+    return block;
+}
+
+std::string unwrapped(const std::string& block)
+{
+    std::string joined;
+    for (std::size_t at = 0; at < block.size();) {
+        const std::size_t end = std::min(block.find('\n', at), block.size());
+        const std::string line = block.substr(at, end - at);
+        if (line.starts_with("  ") && !joined.empty() && joined.back() == '\n') {
+            joined.pop_back();
+            joined += " " + line.substr(line.find_first_not_of(' '));
+        } else {
+            joined += line;
+        }
+        if (end < block.size())
+            joined += '\n';
+        at = end + 1;
+    }
+    return joined;
+}
+
+std::string daysLeftOf(const std::string& shown)
+{
+    const auto date = gateway::calendarDateOf(shown, std::chrono::minutes(0));
+    return date ? "(" + gateway::daysLeftWords(*date, gateway::localToday()) + ")" : std::string();
 }
 
 } // namespace setezor::testing

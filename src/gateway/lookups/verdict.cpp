@@ -63,14 +63,18 @@ std::string verdictWords(const Verdict& verdict)
     return {};
 }
 
-std::string firstLineOf(const Verdict& verdict, std::string_view shownName)
+std::string firstLineOf(const Verdict& verdict, std::string_view shownName, const RegistrationFacts& facts, CalendarDate today)
 {
     const std::string name(shownName);
     std::string line;
     switch (verdict.registration) {
     case Registration::Free:
-    case Registration::Taken:
     case Registration::Unregistrable: line = "Домен " + name + " " + verdictWords(verdict); break;
+    case Registration::Taken:
+        line = "Домен " + name + " " + verdictWords(verdict);
+        if (const std::string taken = factsWords(facts, today); !taken.empty())
+            line += ", " + taken;
+        break;
     case Registration::Refused: return "Регистратура отказалась ответить о домене " + name + ". Попробуйте позже.";
     case Registration::Unknown: return "Из ответа регистратуры не видно, свободен ли домен " + name + ".";
     }

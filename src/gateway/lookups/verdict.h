@@ -51,9 +51,11 @@ Verdict refusedByRules(std::string reason);
 // Another name an answer is about, where it names domains and none is `nameAsked`.
 std::optional<std::string> otherNameAnswered(const std::vector<std::string>& namesAnswered, std::string_view nameAsked);
 
-// The first lines of a domain check's page: the verdict, and where the
-// registry's own state decided it, the answer's line that said it.
-std::string firstLineOf(const Verdict& verdict, std::string_view shownName);
+// The first lines of a domain check's page: the verdict (a taken name's
+// expiry, its days left from `today` and its registrar with it), and where
+// the registry's own state decided it, the answer's line that said it.
+std::string firstLineOf(const Verdict& verdict, std::string_view shownName, const RegistrationFacts& facts = {},
+                        CalendarDate today = localToday());
 // A zone's verdict on its line ("свободен", "занят: ожидает удаления",
 // "не регистрируется: …"), without a taken name's facts; nothing where there is none.
 std::string verdictWords(const Verdict& verdict);

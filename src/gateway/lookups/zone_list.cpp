@@ -31,6 +31,14 @@ std::vector<std::string_view> wordsOf(std::string_view typed)
 
 } // namespace
 
+std::vector<std::string_view> everyZoneList()
+{
+    std::vector<std::string_view> zones{offeredExtensions.begin(), offeredExtensions.end()};
+    const auto ru = std::find(zones.begin(), zones.end(), "ru");
+    zones.insert(ru + 1, {"рф", "su"});
+    return zones;
+}
+
 std::vector<AskedZone> zonesAsked(std::string_view typed)
 {
     std::vector<std::string_view> words = wordsOf(typed);
@@ -39,7 +47,8 @@ std::vector<AskedZone> zonesAsked(std::string_view typed)
     std::vector<std::string_view> named;
     for (const std::string_view word : words) {
         if (word == "*")
-            named.insert(named.end(), offeredExtensions.begin(), offeredExtensions.end());
+            for (const std::string_view zone : everyZoneList())
+                named.push_back(zone);
         else
             named.push_back(word);
     }

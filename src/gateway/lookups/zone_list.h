@@ -15,13 +15,18 @@ struct AskedZone {
     std::string ascii;
 };
 
+// What "*" means: every zone of the window's list, and .рф and .su beside
+// .ru, the zones of the Russian registry a site owner asks about most.
+std::vector<std::string_view> everyZoneList();
+
 // The most zones one check asks about.
 constexpr std::size_t maxZonesAtOnce = 50;
 
-// The zones the extension box names: "*" for every zone of the window's
-// list, else zones separated by commas or spaces, in the order typed, each
-// once; a zone may be typed with its leading dot (".ru"). Throws std::invalid_argument, with a Russian message, for a zone
-// that is no domain name and for more than maxZonesAtOnce zones.
+// The zones the extension box names: "*" for every zone (everyZone), else
+// zones separated by commas or spaces, in the order typed, each once; a
+// zone may be typed with its leading dot (".ru"). Throws
+// std::invalid_argument, with a Russian message, for a zone that is no
+// domain name and for more than maxZonesAtOnce zones.
 std::vector<AskedZone> zonesAsked(std::string_view typed);
 
 } // namespace setezor::gateway

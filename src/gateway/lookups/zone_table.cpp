@@ -3,6 +3,7 @@
 
 #include "gateway/lookups/verdict.h"
 #include "text/code_pages.h"
+#include "text/line_wrap.h"
 
 #include <algorithm>
 
@@ -29,19 +30,45 @@ std::string oneLine(std::string_view text)
     return line;
 }
 
-std::string verdictOf(const ZoneVerdict& zone)
+// A zone's verdict: its word, bold on the page, and what follows it.
+struct ZoneWords {
+    std::string word;
+    std::string rest;
+};
+
+ZoneWords wordsOf(const ZoneVerdict& zone, CalendarDate today)
 {
-    std::string words = verdictWords(zone.verdict);
+    const std::string words = oneLine(verdictWords(zone.verdict));
     if (words.empty())
-        return "не ясно: " + shortReason(zone.verdict.reason);
-    words = oneLine(words);
-    if (zone.verdict.registration == Registration::Taken) {
-        if (!zone.facts.expiry.empty())
-            words += ", до " + oneLine(zone.facts.expiry);
-        if (!zone.facts.registrar.empty())
-            words += ", регистратор " + oneLine(zone.facts.registrar);
+        return {"не ясно", ": " + shortReason(zone.verdict.reason)};
+    const std::size_t end = std::min(words.find_first_of(":("), words.size());
+    ZoneWords split{words.substr(0, end), words.substr(end)};
+    while (split.word.ends_with(' ')) {
+        split.word.pop_back();
+        split.rest.insert(0, " ");
     }
-    return words;
+    if (zone.verdict.registration == Registration::Taken) {
+        const RegistrationFacts shown{oneLine(zone.facts.expiry), oneLine(zone.facts.registrar), zone.facts.expiryDate};
+        if (const std::string facts = factsWords(shown, today); !facts.empty())
+            split.rest += ", " + facts;
+    }
+    return split;
+}
+
+// `text` broken at words to fit after `indent` columns, its later lines
+// indented to them.
+std::string indentedAfter(std::string_view text, std::size_t indent)
+{
+    const std::string wrapped = wrapLines(text, zoneLineColumns > indent + 20 ? zoneLineColumns - indent : 20);
+    std::string lines;
+    for (std::size_t at = 0; at < wrapped.size();) {
+        const std::size_t end = std::min(wrapped.find('\n', at), wrapped.size());
+        if (at > 0)
+            lines += "\n" + std::string(indent, ' ');
+        lines += wrapped.substr(at, end - at);
+        at = end + 1;
+    }
+    return lines;
 }
 
 } // namespace
@@ -51,7 +78,7 @@ std::string shortReason(std::string_view text)
     return clipToCharacters(oneLine(text), maxReasonCharacters);
 }
 
-std::string zoneTable(const std::vector<ZoneVerdict>& zones)
+std::vector<MarkedText> zoneTable(const std::vector<ZoneVerdict>& zones, CalendarDate today)
 {
     const auto count = [&](Registration registration) {
         return static_cast<std::size_t>(std::count_if(
@@ -60,11 +87,23 @@ std::string zoneTable(const std::vector<ZoneVerdict>& zones)
     const std::size_t freeZones = count(Registration::Free);
     const std::size_t takenZones = count(Registration::Taken);
     const std::size_t unregistrable = count(Registration::Unregistrable);
-    std::string table = "Свободны: " + std::to_string(freeZones) + " из " + std::to_string(zones.size()) + " · заняты: "
-        + std::to_string(takenZones) + " · не регистрируются: " + std::to_string(unregistrable) + " · не ясно: "
-        + std::to_string(zones.size() - freeZones - takenZones - unregistrable) + "\n";
+    std::vector<MarkedText> table{{"Свободны: " + std::to_string(freeZones) + " из " + std::to_string(zones.size()) + " · заняты: "
+                                       + std::to_string(takenZones) + " · не регистрируются: " + std::to_string(unregistrable)
+                                       + " · не ясно: " + std::to_string(zones.size() - freeZones - takenZones - unregistrable)
+                                       + "\n",
+                                   false}};
+    std::size_t nameColumn = 0;
     for (const ZoneVerdict& zone : zones)
-        table += zone.shown + "  " + verdictOf(zone) + "\n";
+        nameColumn = std::max(nameColumn, characterCount(zone.shown));
+    for (const ZoneVerdict& zone : zones) {
+        const ZoneWords words = wordsOf(zone, today);
+        const std::size_t indent = nameColumn + 2;
+        table.push_back({zone.shown + std::string(indent - characterCount(zone.shown), ' '), false});
+        table.push_back({words.word, true});
+        // The rest goes on the verdict's line as far as it fits, then under the verdict.
+        const std::string line = indentedAfter(words.word + words.rest, indent);
+        table.push_back({line.substr(words.word.size()) + "\n", false});
+    }
     return table;
 }
 

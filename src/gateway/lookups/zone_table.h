@@ -4,6 +4,7 @@
 #include "gateway/engine/registry_failure.h"
 #include "gateway/lookups/verdict.h"
 #include "gateway/names/registration.h"
+#include "gateway/page/answer_page.h"
 
 #include <optional>
 #include <string>
@@ -22,15 +23,21 @@ struct ZoneVerdict {
     std::optional<Clock::time_point> recalledFrom; // answered from the gateway's memory
 };
 
-// The longest reason a zone's line gives, in characters.
-constexpr std::size_t maxReasonCharacters = 80;
+// The longest reason a zone's line gives, in characters: a registry sends
+// what it likes.
+constexpr std::size_t maxReasonCharacters = 400;
+// A zone's line is broken under its verdict past this many characters.
+constexpr std::size_t zoneLineColumns = 100;
 
 // `text` on one line (line breaks and tabs become a space), cut to
 // maxReasonCharacters characters (UTF-8), "…" marking a cut.
 std::string shortReason(std::string_view text);
 
 // The check of several zones as the page shows it: a line counting free,
-// taken, unregistrable and unclear zones, then a line per zone in the order asked.
-std::string zoneTable(const std::vector<ZoneVerdict>& zones);
+// taken, unregistrable and unclear zones, then a line per zone in the order
+// asked, the names in one column (counted in characters), each verdict's
+// word bold and its reason or facts after it, broken at words under the
+// verdict where the line is long; a taken name's days left counted from `today`.
+std::vector<MarkedText> zoneTable(const std::vector<ZoneVerdict>& zones, CalendarDate today);
 
 } // namespace setezor::gateway

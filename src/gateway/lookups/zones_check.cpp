@@ -80,7 +80,9 @@ LookupStep<Page> zonesCheck(Registries& registries, std::string typedName, std::
     for (const AskedZone& zone : zones)
         checks.push_back(zoneVerdict(registries, checkedName(typedName, name, zone), registries.budget(deadline, zoneRoom), answered));
     const std::vector<ZoneVerdict> verdicts = co_await AllSteps<ZoneVerdict>(std::move(checks));
-    co_return Page{200, answerPage({}, {}, zoneTable(verdicts) + recalledNote(verdicts) + note)};
+    std::vector<MarkedText> page = zoneTable(verdicts, localToday());
+    page.push_back({recalledNote(verdicts) + note, false});
+    co_return Page{200, markedPage(page)};
 }
 
 } // namespace setezor::gateway

@@ -39,16 +39,23 @@ std::optional<RegistryState> stateOfStatus(std::string_view status)
     return std::nullopt;
 }
 
-std::string dateOf(std::string_view written)
+RegistrationFacts clippedFacts(std::string_view expiry, std::string_view registrar, std::chrono::minutes localOffset)
 {
-    const bool timestamp = written.size() > 10 && written[4] == '-' && written[7] == '-' && written[10] == 'T'
-        && std::all_of(written.begin(), written.begin() + 4, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    return std::string(timestamp ? written.substr(0, 10) : written);
+    RegistrationFacts facts{clipToCharacters(expiry, maxDateCharacters), clipToCharacters(registrar, maxRegistrarCharacters), {}};
+    facts.expiryDate = calendarDateOf(expiry, localOffset);
+    if (facts.expiryDate)
+        facts.expiry = shownDate(*facts.expiryDate);
+    return facts;
 }
 
-RegistrationFacts clippedFacts(std::string_view expiry, std::string_view registrar)
+std::string factsWords(const RegistrationFacts& facts, CalendarDate today)
 {
-    return {clipToCharacters(dateOf(expiry), maxDateCharacters), clipToCharacters(registrar, maxRegistrarCharacters)};
+    std::string words;
+    if (!facts.expiry.empty())
+        words = "до " + facts.expiry + (facts.expiryDate ? " (" + daysLeftWords(*facts.expiryDate, today) + ")" : "");
+    if (!facts.registrar.empty())
+        words += (words.empty() ? "" : ", ") + std::string("регистратор ") + facts.registrar;
+    return words;
 }
 
 } // namespace setezor::gateway

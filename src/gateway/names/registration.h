@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/names/calendar_date.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,8 +29,9 @@ struct RegistryState {
 // each empty where it gives nothing, and each cut to what a line can show:
 // a registry sends what it likes.
 struct RegistrationFacts {
-    std::string expiry;    // the date the registration runs to, as written (a timestamp's date only)
+    std::string expiry;    // the date the registration runs to, "ДД.ММ.ГГГГ", as written where it is no date
     std::string registrar; // the registrar's name
+    std::optional<CalendarDate> expiryDate;
 };
 constexpr std::size_t maxDateCharacters = 40;
 constexpr std::size_t maxRegistrarCharacters = 80;
@@ -40,10 +43,13 @@ constexpr std::size_t maxRegistrarCharacters = 80;
 // spaces aside. Its line is left empty for the reader to fill in.
 std::optional<RegistryState> stateOfStatus(std::string_view status);
 
-// The facts as written, each cut to its most.
-RegistrationFacts clippedFacts(std::string_view expiry, std::string_view registrar);
+// The facts as written, each cut to its most; the expiry read as a date at
+// the registry's own `localOffset` from UTC (calendar_date.h).
+RegistrationFacts clippedFacts(std::string_view expiry, std::string_view registrar,
+                               std::chrono::minutes localOffset = std::chrono::minutes(0));
 
-// A date as written, an RFC 3339 timestamp ("2027-04-29T20:13:41Z") cut to its date.
-std::string dateOf(std::string_view written);
+// How a taken name's facts read on its line: "до 01.06.2025 (ещё 152 дня),
+// регистратор RU-CENTER-RU"; empty where there are none.
+std::string factsWords(const RegistrationFacts& facts, CalendarDate today);
 
 } // namespace setezor::gateway

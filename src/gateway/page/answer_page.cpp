@@ -260,6 +260,27 @@ HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, 
     });
 }
 
+HtmlPage markedPage(const std::vector<MarkedText>& pieces)
+{
+    return pageAround([&](HtmlPage& page) {
+        for (const MarkedText& piece : pieces) {
+            if (piece.bold)
+                page.addMarkup("<b>");
+            page.addText(piece.text);
+            if (piece.bold)
+                page.addMarkup("</b>");
+        }
+    });
+}
+
+std::string plainTextOf(const std::vector<MarkedText>& pieces)
+{
+    std::string text;
+    for (const MarkedText& piece : pieces)
+        text += piece.text;
+    return text;
+}
+
 HtmlPage messagePage(std::string message)
 {
     return pageAround([&](HtmlPage& page) { page.addText(wrapLines(message, maxMessageColumns)); });

@@ -72,6 +72,19 @@ constexpr std::size_t maxPageBytes = 4 * 1024 * 1024;
 HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, std::string note,
                     std::size_t budget = maxPageBytes);
 
+// Text for a page's <pre> block, a piece of it bold where it is what the
+// reader looks for (a zone's verdict).
+struct MarkedText {
+    std::string text;
+    bool bold = false;
+};
+
+// The page whose <pre> block holds `pieces` (a check of several zones, at
+// most a few lines a zone: no budget to keep).
+HtmlPage markedPage(const std::vector<MarkedText>& pieces);
+// The pieces' text, without their marks.
+std::string plainTextOf(const std::vector<MarkedText>& pieces);
+
 // A short page whose <pre> block says `message`, each reason on a line of
 // its own, its lines broken to fit the window's view.
 constexpr std::size_t maxMessageColumns = 100;

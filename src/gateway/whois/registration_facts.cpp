@@ -26,7 +26,7 @@ bool isKey(std::string_view key, const auto& keys)
 
 } // namespace
 
-RegistrationFacts registrationFactsIn(std::string_view answer)
+RegistrationFacts registrationFactsIn(std::string_view answer, std::chrono::minutes localOffset)
 {
     std::string_view expiry;
     std::string_view registrar;
@@ -43,7 +43,7 @@ RegistrationFacts registrationFactsIn(std::string_view answer)
         else if (registrar.empty() && isKey(key, registrarKeys))
             registrar = value;
     });
-    return clippedFacts(expiry, registrar);
+    return clippedFacts(expiry, registrar, localOffset);
 }
 
 } // namespace setezor::gateway

@@ -8,7 +8,7 @@ namespace setezor::gateway {
 
 WhoisReading readWhoisAnswer(const WhoisServer& server, std::string_view answer)
 {
-    WhoisReading reading{registrationIn(server, answer), registrationFactsIn(answer), domainsNamedIn(answer), {}};
+    WhoisReading reading{registrationIn(server, answer), registrationFactsIn(answer, server.localOffset), domainsNamedIn(answer), {}};
     if (reading.said != Registration::Refused)
         reading.state = stateIn(answer);
     if (reading.state)

@@ -38,6 +38,8 @@ constexpr std::string_view refusalWords[] = {
 // believed up to a day.
 constexpr std::chrono::seconds longestNamedWait{24 * 60 * 60};
 
+constexpr std::chrono::minutes moscowTime = std::chrono::hours(3);
+
 const std::array servers = {
     // The regional registries and IANA. RIPE answers in Latin-1 unless asked
     // for a character set, and then puts "?" for the letters Latin-1 lacks.
@@ -49,14 +51,15 @@ const std::array servers = {
     WhoisServer{.name = "whois.afrinic.net"},
     WhoisServer{.name = ianaServer},
     // Registries of the extensions.
+    // The Russian registries date in Moscow time (UTC+3), KazNIC in Kazakhstan's (UTC+5).
     WhoisServer{.name = "whois.tcinet.ru", .charset = Charset::Utf8, .russianRegistry = true,
-                .freeWords = {"No entries found"}, .takenWords = {"domain:"}},
+                .freeWords = {"No entries found"}, .takenWords = {"domain:"}, .localOffset = moscowTime},
     // FAITID's registry of regional zones answers in ICANN's layout.
     WhoisServer{.name = "whois.flexireg.net", .russianRegistry = true, .freeWords = {"Domain not found"},
-                .takenWords = {"Domain Name:"}},
+                .takenWords = {"Domain Name:"}, .localOffset = moscowTime},
     // The RIPN family's wording, not checked against a recording of this server.
     WhoisServer{.name = "whois.nic.net.ru", .russianRegistry = true, .freeWords = {"No entries found"},
-                .takenWords = {"domain:"}},
+                .takenWords = {"domain:"}, .localOffset = moscowTime},
     WhoisServer{.name = "whois.verisign-grs.com", .queryFormat = "domain %s", .freeWords = {"No match for"},
                 .takenWords = {"Domain Name:"}},
     WhoisServer{.name = "ccwhois.verisign-grs.com", .queryFormat = "domain %s", .freeWords = {"No match for"},
@@ -89,7 +92,7 @@ const std::array servers = {
     WhoisServer{.name = "whois.nic.sh", .freeWords = {"Domain not found", "is available for purchase"},
                 .takenWords = {"Domain Name:", "Status : Live"}},
     WhoisServer{.name = "whois.nic.kz", .russianRegistry = true, .freeWords = {"Nothing found"},
-                .takenWords = {"Domain Name"}},
+                .takenWords = {"Domain Name"}, .localOffset = std::chrono::hours(5)},
     WhoisServer{.name = "whois.nic.uk", .freeWords = {"No match for"}, .takenWords = {"Domain name:"}},
 };
 

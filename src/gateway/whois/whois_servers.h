@@ -32,6 +32,9 @@ struct WhoisServer {
     std::vector<std::string_view> takenWords = {};
     // The registry no longer answers on port 43.
     bool port43Closed = false;
+    // How far from UTC the registry's own clock is: a moment it writes in
+    // UTC is read as the date there.
+    std::chrono::minutes localOffset{0};
 };
 
 inline constexpr std::string_view ianaServer = "whois.iana.org";

@@ -127,7 +127,9 @@ TEST_F(DomainCheckTest, NotFoundWordsInARecordAreNoVerdictOfFree)
 
         const std::string block = blockOf(domainCheck("domain=" + std::string(domain.substr(0, domain.find('.'))) + "&ext=" + zone));
 
-        EXPECT_TRUE(block.starts_with("Домен " + std::string(domain) + " занят\n")) << c.file << "\n" << block.substr(0, 200);
+        const std::string taken = "Домен " + std::string(domain) + " занят";
+        EXPECT_TRUE(block.starts_with(taken) && (block[taken.size()] == '\n' || block[taken.size()] == ','))
+            << c.file << "\n" << block.substr(0, 200);
     }
 }
 
@@ -186,7 +188,7 @@ TEST_F(DomainCheckTest, TheRegistrysOwnStateDecides)
          "Так сказано в ответе регистратуры: «Domain not available»"},
         // Controls: a plain free and a plain taken answer keep their verdicts.
         {"domain=example&ext=ru", "whois.tcinet.ru", "ru_free.txt", "Домен example.ru свободен\n\n"},
-        {"domain=google&ext=com", "whois.verisign-grs.com", "com_taken_google.com.txt", "Домен google.com занят\n\n"},
+        {"domain=google&ext=com", "whois.verisign-grs.com", "com_taken_google.com.txt", "Домен google.com занят, до 14.09.2020 ("},
         {"domain=google&ext=pt", "whois.dns.pt", "pt_taken_google.pt.txt", "Домен google.pt занят\n\n"},
     };
     for (const auto& c : cases) {

@@ -59,7 +59,7 @@ TEST_F(RegistriesTest, ARepeatedCheckIsAnsweredFromMemoryAndSaysWhen)
     const std::string again = blockOf(domainCheck("domain=google&ext=ru"));
 
     EXPECT_EQ(tcinet.requests().size(), 1U);
-    EXPECT_TRUE(again.starts_with("Домен google.ru занят\n")) << again;
+    EXPECT_TRUE(again.starts_with("Домен google.ru занят, регистратор RU-CENTER-REG-RIPN\n")) << again;
     EXPECT_EQ(first.find("взят из памяти шлюза"), std::string::npos);
     const std::size_t note = again.find("% Ответ сервера whois.tcinet.ru взят из памяти шлюза: ответ регистратуры от ");
     ASSERT_NE(note, std::string::npos) << again;
@@ -85,8 +85,8 @@ TEST_F(RegistriesTest, ARepeatedCheckOfEveryZoneAsksNoRegistry)
     const int firstAsked = asked;
     const std::string again = blockOf(domainCheck("domain=example&ext=*"));
 
-    // .info answers over RDAP alone, which is not asked here.
-    EXPECT_TRUE(first.starts_with("Свободны: 0 из 33 · заняты: 32 · не регистрируются: 0 · не ясно: 1\n")) << first;
+    // .info answers over RDAP alone, which is not asked here; .рф registers no Latin name.
+    EXPECT_TRUE(first.starts_with("Свободны: 0 из 35 · заняты: 33 · не регистрируются: 1 · не ясно: 1\n")) << first;
     EXPECT_EQ(again.substr(0, again.find('\n')), first.substr(0, first.find('\n')));
     EXPECT_EQ(asked, firstAsked);
     EXPECT_EQ(first.find("Из памяти шлюза"), std::string::npos);
@@ -107,7 +107,7 @@ TEST_F(RegistriesTest, TheThirteenthQueryToRipnWithinAMinuteIsNotSent)
     }
 
     const std::string refused = domainCheck("domain=name12&ext=net.ru");
-    const std::string zones = blockOf(domainCheck("domain=name13&ext=net.ru, org.ru"));
+    const std::string zones = testing::unwrapped(blockOf(domainCheck("domain=name13&ext=net.ru, org.ru")));
 
     EXPECT_EQ(statusOf(refused), 502);
     const std::string saying = "Лимит регистратуры whois.nic.net.ru: 12 запросов в минуту, повторите после ";

@@ -34,14 +34,16 @@ TEST(ZonesAsked, AsTheExtensionBoxNamesThem)
     };
     for (const auto& c : cases)
         EXPECT_EQ(typedOf(zonesAsked(c.typed)), c.zones) << c.typed;
+    // "*": the window's list, and .рф and .su after .ru.
     const std::vector<AskedZone> all = zonesAsked("*");
-    ASSERT_EQ(all.size(), offeredExtensions.size());
-    for (std::size_t zone = 0; zone < all.size(); ++zone)
-        EXPECT_EQ(all[zone].typed, offeredExtensions[zone]);
+    ASSERT_EQ(all.size(), offeredExtensions.size() + 2);
+    EXPECT_EQ(typedOf({all.begin(), all.begin() + 4}), (std::vector<std::string>{"ru=ru", "рф=xn--p1ai", "su=su", "com.ru=com.ru"}));
+    for (std::size_t zone = 1; zone < offeredExtensions.size(); ++zone)
+        EXPECT_EQ(all[zone + 2].typed, offeredExtensions[zone]);
     const std::vector<AskedZone> starAfterOne = zonesAsked("рф, *");
-    EXPECT_EQ(starAfterOne.size(), offeredExtensions.size() + 1);
+    EXPECT_EQ(starAfterOne.size(), offeredExtensions.size() + 2);
     EXPECT_EQ(starAfterOne.front().ascii, "xn--p1ai");
-    EXPECT_EQ(zonesAsked("ru, *").size(), offeredExtensions.size());
+    EXPECT_EQ(zonesAsked("kz, *").size(), offeredExtensions.size() + 2);
 }
 
 TEST(ZonesAsked, RefusesWhatIsNoZoneAndTooMany)
@@ -62,7 +64,7 @@ TEST(ZonesAsked, RefusesWhatIsNoZoneAndTooMany)
         {fiftyOne, "Зон названо 51, а за один раз проверяется не больше 50."},
         {"ru, co..uk", "«co..uk» не доменное имя: в нём пустая часть между точками"},
         {"ru;com", "«ru;com» не доменное имя"},
-        {"*, *, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r", "Зон названо 51,"},
+        {"*, *, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p", "Зон названо 51,"},
     };
     for (const auto& c : cases) {
         try {

@@ -47,16 +47,17 @@ TEST_F(ZonesCheckTest, ALinePerZoneFromEachRegistrysAnswer)
     const std::string answer = domainCheck("domain=google&ext=ru, com рф,fr net de su");
 
     EXPECT_EQ(statusOf(answer), 200);
-    const std::string block = blockOf(answer);
+    // The names in one column, as wide as the widest name and two spaces.
+    const std::string block = testing::unwrapped(blockOf(answer));
     const std::string lines[] = {
         "Свободны: 1 из 7 · заняты: 2 · не регистрируются: 1 · не ясно: 3\n",
-        "google.ru  свободен\n",
-        "google.com  занят, до 14-sep-2020, регистратор MARKMONITOR INC.\n",
-        "google.рф  не регистрируется: в зоне рф — только русские буквы, цифры и дефис\n",
-        "google.fr  не ясно: регистратура отказалась ответить, попробуйте позже\n",
+        "google.ru   свободен\n",
+        "google.com  занят, до 14.09.2020 " + testing::daysLeftOf("14.09.2020") + ", регистратор MARKMONITOR INC.\n",
+        "google.рф   не регистрируется: в зоне рф — только русские буквы, цифры и дефис\n",
+        "google.fr   не ясно: регистратура отказалась ответить, попробуйте позже\n",
         "google.net  занят, регистратор MARKMONITOR INC.\n",
-        "google.de  не ясно: ",
-        "google.su  не ясно: регистратура ответила о домене google.ru\n",
+        "google.de   не ясно: ",
+        "google.su   не ясно: регистратура ответила о домене google.ru\n",
     };
     std::size_t at = 0;
     for (const std::string& line : lines) {
@@ -84,11 +85,13 @@ TEST_F(ZonesCheckTest, ANameNoOneCanRegisterHasAFigureOfItsOwn)
     const std::string block = blockOf(domainCheck("domain=google&ext=рф, ru, com, pro, chat"));
 
     EXPECT_EQ(block, "Свободны: 1 из 5 · заняты: 1 · не регистрируются: 3 · не ясно: 0\n"
-                     "google.рф  не регистрируется: в зоне рф — только русские буквы, цифры и дефис\n"
-                     "google.ru  свободен\n"
-                     "google.com  занят, до 14-sep-2020, регистратор MARKMONITOR INC.\n"
-                     "google.pro  не регистрируется: имя зарезервировано регистратурой\n"
+                     "google.рф    не регистрируется: в зоне рф — только русские буквы, цифры и дефис\n"
+                     "google.ru    свободен\n"
+                     "google.com   занят, до 14.09.2020 " + testing::daysLeftOf("14.09.2020") + ", регистратор MARKMONITOR INC.\n"
+                     "google.pro   не регистрируется: имя зарезервировано регистратурой\n"
                      "google.chat  не регистрируется: имя закрыто для регистрации защитой торговой марки\n");
+    // Each verdict's word is bold on the page.
+    EXPECT_NE(domainCheck("domain=google&ext=ru, com").find("google.ru   <b>свободен</b>\n"), std::string::npos);
     EXPECT_EQ(tcinet.requests(), std::vector<std::string>{"google.ru\r\n"});
 }
 
@@ -193,10 +196,10 @@ TEST_F(ZonesCheckTest, HostileRegistriesGetLinesOfTheirUsualLength)
 
     const std::string answer = domainCheck("domain=example&ext=*");
 
-    const std::string block = blockOf(answer);
+    const std::string block = testing::unwrapped(blockOf(answer));
     EXPECT_EQ(statusOf(answer), 200);
     EXPECT_LT(answer.size(), 32U * 1024) << "a line of " << block.substr(0, 300);
-    EXPECT_NE(block.find("example.com  занят, до " + std::string(39, 'R') + "…, регистратор " + std::string(79, 'R') + "…\n"),
+    EXPECT_NE(block.find("example.com     занят, до " + std::string(39, 'R') + "…, регистратор " + std::string(79, 'R') + "…\n"),
               std::string::npos) << block.substr(0, 1000);
 }
 
@@ -217,7 +220,7 @@ TEST(ZonesCheck, EightHostileChecksAtOnceStayUnderTheDataCeiling)
             return testing::exchangeWith(gateway.port, testing::formPost("/tools/whois/check.php", "domain=x&ext=*"));
         }));
     for (auto& check : checks)
-        EXPECT_TRUE(blockOf(check.get()).starts_with("Свободны: 0 из 33 · ")) << "a check lost";
+        EXPECT_TRUE(blockOf(check.get()).starts_with("Свободны: 0 из 35 · ")) << "a check lost";
     EXPECT_TRUE(gateway.running());
 }
 

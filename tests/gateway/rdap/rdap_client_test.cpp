@@ -38,7 +38,7 @@ TEST_F(RdapTest, RegisteredNameIsTakenAndItsRecordReadable)
     const std::string answer = domainCheck("domain=Microsoft&ext=click");
     EXPECT_EQ(statusOf(answer), 200);
     const std::string block = blockOf(answer);
-    EXPECT_EQ(block.rfind("Домен Microsoft.click занят\n\n"
+    EXPECT_EQ(block.rfind("Домен Microsoft.click занят, до 12.11.2024 " + testing::daysLeftOf("12.11.2024") + ", регистратор MarkMonitor Inc.\n\n"
                           "% Ответ службы RDAP https://rdap.registry.test/click/domain/microsoft.click:\n"
                           "Домен: microsoft.click\n",
                           0),
@@ -59,13 +59,16 @@ TEST_F(RdapTest, ANameOnItsWayOutIsTakenWithItsState)
     "client update prohibited",)";
     const struct {
         const char* status;
-        const char* firstLines;
+        std::string firstLines;
     } cases[] = {
-        {"pending delete", "Домен microsoft.click занят: ожидает удаления\n"
+        {"pending delete", "Домен microsoft.click занят: ожидает удаления, до 12.11.2024 " + testing::daysLeftOf("12.11.2024")
+                               + ", регистратор MarkMonitor Inc.\n"
                            "Так сказано в ответе регистратуры: «status: pending delete»"},
-        {"redemption period", "Домен microsoft.click занят: в периоде восстановления после окончания срока\n"
+        {"redemption period", "Домен microsoft.click занят: в периоде восстановления после окончания срока, до 12.11.2024 "
+                                  + testing::daysLeftOf("12.11.2024") + ", регистратор MarkMonitor Inc.\n"
                               "Так сказано в ответе регистратуры: «status: redemption period»"},
-        {"pending restore", "Домен microsoft.click занят: восстанавливается после окончания срока\n"
+        {"pending restore", "Домен microsoft.click занят: восстанавливается после окончания срока, до 12.11.2024 "
+                                + testing::daysLeftOf("12.11.2024") + ", регистратор MarkMonitor Inc.\n"
                             "Так сказано в ответе регистратуры: «status: pending restore»"},
     };
     for (const auto& c : cases) {
