@@ -135,7 +135,7 @@ void zonesCheckInTheWindow(benchmark::State& state)
         connection.send("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n");
         std::string table = "Свободны: 33 из 33 · заняты: 0 · не регистрируются: 0 · не ясно: 0\n";
         for (int zone = 0; zone <= 33; ++zone) {
-            connection.send("<!-- Ответили " + std::to_string(zone) + " из 33 зон… -->\n");
+            connection.send("<!-- Проверено зон: " + std::to_string(zone) + " из 35… -->\n");
             table += "example.zone" + std::to_string(zone) + "  свободен\n";
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!again || again->first != record.range.first || again->last != record.range.last || record.range.last < record.range.first)
             std::abort();
     }
-    if (holderSummary(subject, records, {}).find("Сеть:") != 0)
+    const std::string summary = plainTextOf(holderSummary(subject, records, {}));
+    if (!summary.starts_with(subject.kind == NumberKind::AsNumber ? "Автономная система:" : "Сеть:"))
         std::abort();
     return 0;
 }

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Charset charset = static_cast<Charset>(data[0] % 5);
     const std::string_view answer(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string text = setezor::gateway::answerToUtf8(std::string(answer), charset, data[0] & 0x80);
-    setezor::gateway::HtmlPage html = setezor::gateway::answerPage("Домен x.ru занят", {setezor::gateway::whoisSection("whois.example", std::move(text))}, {});
+    setezor::gateway::HtmlPage html = setezor::gateway::answerPage({{"Домен x.ru занят"}}, {setezor::gateway::whoisSection("whois.example", std::move(text))}, {});
     const std::string page = html.str();
     // Read out in small pieces, the page is the same.
     std::string streamed;

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (verdict == !reading.reason.empty())
         std::abort(); // a reason exactly when there is no verdict
     const std::string page
-        = setezor::gateway::answerPage("x", {setezor::gateway::rdapSection("https://rdap.example/", std::move(reading.text))},
+        = setezor::gateway::answerPage({{"x"}}, {setezor::gateway::rdapSection("https://rdap.example/", std::move(reading.text))},
                                        "% " + reading.reason)
               .str();
     const std::size_t open = page.find("<pre>");

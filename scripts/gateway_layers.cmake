@@ -7,7 +7,7 @@
 # Fails on an arrow that breaks the floors; CTest runs it as gateway_layers.
 cmake_minimum_required(VERSION 3.25)
 # Lowest first; main.cpp alone stands at the top of src/gateway.
-set(floors "names numbers page" "engine" "whois rdap" "lookups" "serving" "main.cpp")
+set(floors "names page" "numbers engine" "whois rdap" "lookups" "serving" "main.cpp")
 get_filename_component(gateway "${CMAKE_CURRENT_LIST_DIR}/../src/gateway" ABSOLUTE)
 
 set(level 0)

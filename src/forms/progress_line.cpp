@@ -9,9 +9,9 @@ namespace setezor {
 namespace {
 
 constexpr std::string_view opening = "<!-- ";
-constexpr std::string_view saying = "Ответили ";
+constexpr std::string_view saying = "Проверено зон: ";
 constexpr std::string_view middle = " из ";
-constexpr std::string_view closing = " зон… -->";
+constexpr std::string_view closing = "… -->";
 
 bool isCount(std::string_view digits)
 {

@@ -13,10 +13,10 @@
 
 namespace setezor {
 
-// The line, its line end included: "<!-- Ответили 12 из 33 зон… -->\n".
+// The line, its line end included: "<!-- Проверено зон: 12 из 33… -->\n".
 std::string progressLine(std::size_t done, std::size_t of);
 
-// What a whole line (without its line end) says, "Ответили 12 из 33 зон…",
+// What a whole line (without its line end) says, "Проверено зон: 12 из 33…",
 // or nothing when it is no progress line.
 std::optional<std::string> progressIn(std::string_view line);
 

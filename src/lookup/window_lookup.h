@@ -47,7 +47,7 @@ struct LookupSeams {
     // The answer is in: the window brings its result page to the front.
     std::function<void()> answered;
     // A check of several zones under way: how many have answered
-    // («Ответили 12 из 33 зон…»), each time that grows; an empty text when
+    // («Проверено зон: 12 из 33…»), each time that grows; an empty text when
     // the lookup that showed it fails, which takes the count back.
     std::function<void(const std::string&)> progress;
 };

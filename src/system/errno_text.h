@@ -13,4 +13,9 @@ std::optional<std::string> errnoWords(int error);
 // The words, or "error N" for a number without any.
 std::string errnoText(int error);
 
+// A network failure in a site owner's words, with its name for whoever
+// looks it up: "соединение отклонено (ECONNREFUSED)"; the system's words
+// where there are no Russian ones.
+std::string russianErrnoText(int error);
+
 } // namespace setezor

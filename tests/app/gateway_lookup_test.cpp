@@ -40,9 +40,9 @@ TEST_F(GatewayLookupTest, IpLookupShowsTheWhoisAnswer)
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(ripe.requests(), std::vector<std::string>{"-r --charset UTF-8 193.0.6.139\r\n"});
     EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText().toStdString(),
-              "Сеть:      193.0.0.0 - 193.0.7.255 (RIPE-NCC <ncc>)\n"
-              "Владелец:  RIPE-NCC <ncc>\n"
-              "Жалобы:    регистратура не назвала адрес для жалоб\n\n"
+              "Сеть:            193.0.0.0 - 193.0.7.255 (RIPE-NCC <ncc>)\n"
+              "Владелец:        RIPE-NCC <ncc>\n"
+              "Куда жаловаться: RIPE NCC не называет адреса для жалоб\n\n"
               "% Ответ сервера whois.ripe.net:\ninetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC <ncc>\n");
 }
 
@@ -103,7 +103,7 @@ TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsHowManyHaveAnswered)
     child<QComboBox>("extensionBox")->setEditText("ru de");
     auto* resultView = child<QTextBrowser>("resultView");
     QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return resultView->toPlainText() == "Ответили 1 из 2 зон…"; }, 20'000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resultView->toPlainText() == "Проверено зон: 1 из 2…"; }, 20'000))
             << resultView->toPlainText().toStdString();
         release.set_value();
     });

@@ -150,7 +150,7 @@ TEST_F(LookupTest, RefusedConnectionEndsInTheErrorBox)
 // the error box says so, and the result page no longer says a check runs.
 TEST_F(LookupTest, ACheckThatFailsAfterItsProgressLeavesNoCount)
 {
-    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n<!-- Ответили 1 из 2 зон… -->\n"));
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n<!-- Проверено зон: 1 из 2… -->\n"));
     makeForm(&server);
     child<QLineEdit>("nameEdit")->setText("example");
     child<QComboBox>("extensionBox")->setEditText("ru de");
@@ -162,7 +162,7 @@ TEST_F(LookupTest, ACheckThatFailsAfterItsProgressLeavesNoCount)
 
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_TRUE(boxes[0].starts_with("error|" + applicationTitle() + "|Connection closed after ")) << boxes[0];
-    EXPECT_EQ(shown, (std::vector<std::string>{"Ответили 1 из 2 зон…", ""}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Проверено зон: 1 из 2…", ""}));
     EXPECT_TRUE(fs::exists(form->requestFile()));
 }
 

@@ -14,17 +14,17 @@ TEST(ProgressLine, TheWindowReadsWhatTheGatewayWrites)
         ASSERT_TRUE(line.ends_with("\n"));
         EXPECT_LE(line.size(), longestProgressLine);
         EXPECT_EQ(progressIn(std::string_view(line).substr(0, line.size() - 1)),
-                  "Ответили " + std::to_string(done) + " из " + std::to_string(of) + " зон…");
+                  "Проверено зон: " + std::to_string(done) + " из " + std::to_string(of) + "…");
     }
-    EXPECT_EQ(progressLine(2, 5), "<!-- Ответили 2 из 5 зон… -->\n");
+    EXPECT_EQ(progressLine(2, 5), "<!-- Проверено зон: 2 из 5… -->\n");
 }
 
 TEST(ProgressLine, AnythingElseIsNone)
 {
-    for (const char* line : {"<!-- Ответили 1 из 3 зон… --> и ещё", "<!-- Ответили 1 из 33333 зон… -->",
-                             "<!-- Ответили x из 3 зон… -->", "<!DOCTYPE html>", "", "<!-- Ответили  из 3 зон… -->"})
+    for (const char* line : {"<!-- Проверено зон: 1 из 3… --> и ещё", "<!-- Проверено зон: 1 из 33333… -->",
+                             "<!-- Проверено зон: x из 3… -->", "<!DOCTYPE html>", "", "<!-- Проверено зон:  из 3… -->"})
         EXPECT_EQ(progressIn(line), std::nullopt) << line;
-    EXPECT_TRUE(beginsProgressLine("<!-- Отв"));
+    EXPECT_TRUE(beginsProgressLine("<!-- Пров"));
     EXPECT_TRUE(beginsProgressLine(""));
     EXPECT_FALSE(beginsProgressLine("<!DOCTYPE"));
 }

@@ -151,7 +151,7 @@ TEST_F(OwnGatewayLookupTest, AGatewayEndingMidCheckSaysSo)
     makeLookup("http://127.0.0.1:" + std::to_string(gateway.port));
     QTimer ending;
     ending.callOnTimeout([&] {
-        if (std::find(progress.begin(), progress.end(), "Ответили 1 из 2 зон…") != progress.end())
+        if (std::find(progress.begin(), progress.end(), "Проверено зон: 1 из 2…") != progress.end())
             kill(gateway.pid, SIGKILL), ending.stop();
     });
     ending.start(10);

@@ -21,12 +21,12 @@ std::vector<std::string> shownAsItArrives(std::string_view body, std::size_t pie
 
 TEST(ProgressLines, TheNewestCompleteLineAsTheBodyArrives)
 {
-    const std::string body = "<!-- Ответили 0 из 3 зон… -->\n<!-- Ответили 2 из 3 зон… -->\n"
-                             "<!-- Ответили 3 из 3 зон… -->\n<!DOCTYPE html>\n<!-- Ответили 9 из 9 зон… -->\n";
-    EXPECT_EQ(shownAsItArrives(body, body.size()), std::vector<std::string>{"Ответили 3 из 3 зон…"});
+    const std::string body = "<!-- Проверено зон: 0 из 3… -->\n<!-- Проверено зон: 2 из 3… -->\n"
+                             "<!-- Проверено зон: 3 из 3… -->\n<!DOCTYPE html>\n<!-- Проверено зон: 9 из 9… -->\n";
+    EXPECT_EQ(shownAsItArrives(body, body.size()), std::vector<std::string>{"Проверено зон: 3 из 3…"});
     for (const std::size_t piece : {1U, 7U, 40U})
         EXPECT_EQ(shownAsItArrives(body, piece),
-                  (std::vector<std::string>{"Ответили 0 из 3 зон…", "Ответили 2 из 3 зон…", "Ответили 3 из 3 зон…"}))
+                  (std::vector<std::string>{"Проверено зон: 0 из 3…", "Проверено зон: 2 из 3…", "Проверено зон: 3 из 3…"}))
             << piece;
 }
 
@@ -35,11 +35,11 @@ TEST(ProgressLines, TheNewestCompleteLineAsTheBodyArrives)
 TEST(ProgressLines, NothingElseIsProgress)
 {
     for (const std::string& body : std::vector<std::string>{
-             "<!DOCTYPE html>\n<!-- Ответили 1 из 3 зон… -->\n",
-             "<!-- Ответили 1 из 3 зон… --> и ещё\n",
-             "<!-- Ответили 1 из 33333 зон… -->\n",
-             "<!-- Ответили x из 3 зон… -->\n",
-             "<!-- Ответили 1 из 3 зон… -->",
+             "<!DOCTYPE html>\n<!-- Проверено зон: 1 из 3… -->\n",
+             "<!-- Проверено зон: 1 из 3… --> и ещё\n",
+             "<!-- Проверено зон: 1 из 33333… -->\n",
+             "<!-- Проверено зон: x из 3… -->\n",
+             "<!-- Проверено зон: 1 из 3… -->",
              "<!-- " + std::string(200, 'x'),
          })
         EXPECT_EQ(shownAsItArrives(body, 1), std::vector<std::string>{}) << body;

@@ -111,9 +111,11 @@ std::string blockOf(const std::string& answer)
     if (open == std::string::npos || close == std::string::npos || close < open)
         return {};
     std::string block = answer.substr(open + 5, close - open - 5);
-    for (const std::string_view mark : {"<b>", "</b>"})
+    for (const std::string_view mark : {"<b>", "</b>", "</a>"})
         for (std::size_t at; (at = block.find(mark)) != std::string::npos;)
             block.erase(at, mark.size());
+    for (std::size_t at; (at = block.find("<a href=\"")) != std::string::npos;)
+        block.erase(at, block.find("\">", at) + 2 - at);
     return block;
 }
 

@@ -58,8 +58,9 @@ std::string formPost(const std::string& path, const std::string& body, const std
 
 // The status of an HTTP answer, and what its <pre> block holds.
 int statusOf(const std::string& answer);
-// The <pre> block of a page as the user reads it: its bold marks dropped
-// (a check of several zones marks each verdict), its entities as sent.
+// The <pre> block of a page as the user reads it: its bold marks and links
+// dropped (a check of several zones marks each verdict, a summary links its
+// addresses), its entities as sent.
 std::string blockOf(const std::string& answer);
 // The block with each line broken under a zone's verdict joined to the line
 // it continues, as one line of text.

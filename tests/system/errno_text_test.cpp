@@ -17,6 +17,24 @@ TEST(ErrnoText, TheSystemsWordsWhateverTheLocale)
     EXPECT_EQ(errnoText(ECONNRESET), "Connection reset by peer");
     EXPECT_EQ(errnoText(9999), "error 9999");
     EXPECT_EQ(errnoWords(9999), std::nullopt);
+}
+
+TEST(ErrnoText, NetworkFailuresInRussianWithTheirNames)
+{
+    const struct {
+        int error;
+        const char* text;
+    } cases[] = {
+        {ECONNREFUSED, "соединение отклонено (ECONNREFUSED)"},
+        {ECONNRESET, "соединение сброшено (ECONNRESET)"},
+        {ETIMEDOUT, "время ожидания истекло (ETIMEDOUT)"},
+        {ENETUNREACH, "сеть недоступна (ENETUNREACH)"},
+        {EHOSTUNREACH, "узел недоступен (EHOSTUNREACH)"},
+        {EPIPE, "соединение закрыто другой стороной (EPIPE)"},
+        {ENOENT, "No such file or directory"}, // no network failure: the system's words
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(russianErrnoText(c.error), c.text) << c.error;
     std::setlocale(LC_ALL, "C");
 }
 

@@ -9,6 +9,7 @@
 #include "gateway/whois/referrals.h"
 #include "gateway/whois/whois_servers.h"
 #include "text/ascii.h"
+#include "text/url_host.h"
 
 #include <algorithm>
 
@@ -102,8 +103,12 @@ LookupStep<WhoisTrail> whoisTrail(Registries& registries, std::string serverName
         const Referral referral = referralIn(serverName, text->text);
         // IANA only says which registry to ask.
         if (serverName != ianaServer)
-            for (NetworkRecord& record : networkRecordsIn(text->text, subject.kind))
+            for (NetworkRecord& record : networkRecordsIn(text->text, subject.kind)) {
+                const RegionalRegistry* registry = registryOfWhoisServer(serverName);
+                record.namedBy = registry ? std::string(registry->name) : serverName;
+                record.fromAnswer = trail.sections.size();
                 trail.records.push_back(std::move(record));
+            }
         trail.sections.push_back(whoisSection(serverName, std::move(text->text)));
         if (referral.elsewhere)
             budget.note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
@@ -143,6 +148,10 @@ LookupStep<NumberRdap> numberRdap(Registries& registries, NumberSubject subject,
             budget.note += "% Служба RDAP " + reply.url + ": " + reading.reason + ".\n";
         rdap.section = rdapSection(reply.url, std::move(reading.text));
         rdap.network = std::move(reading.network);
+        if (rdap.network) {
+            const RegionalRegistry* registry = registryOfRdapService(*service);
+            rdap.network->namedBy = registry ? std::string(registry->name) : std::string(hostOfUrl(*service));
+        }
     } catch (const RdapUnreachable& unreachable) {
         rdap.failure = rdapUnreachableText(url, unreachable);
     }
@@ -150,6 +159,20 @@ LookupStep<NumberRdap> numberRdap(Registries& registries, NumberSubject subject,
 }
 
 } // namespace
+
+// The answer the summary is read from first, the ones that led to it
+// (IANA's, a placeholder's, a referral's) after it in their order.
+std::vector<AnswerSection> decidingAnswerFirst(WhoisTrail trail, const NumberSubject& subject)
+{
+    const NetworkRecord* deciding = summarisedRecord(subject, trail.records);
+    if (!deciding)
+        return std::move(trail.sections);
+    if (deciding->fromAnswer < trail.sections.size()) {
+        const auto first = trail.sections.begin() + static_cast<std::ptrdiff_t>(deciding->fromAnswer);
+        std::rotate(trail.sections.begin(), first, first + 1);
+    }
+    return std::move(trail.sections);
+}
 
 LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form)
 {
@@ -163,9 +186,11 @@ LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form)
     if (trail.port43Blocked) {
         NumberRdap rdap = co_await numberRdap(registries, subject, budget);
         if (rdap.section) {
-            trail.sections.push_back(std::move(*rdap.section));
-            if (rdap.network)
+            if (rdap.network) {
+                rdap.network->fromAnswer = trail.sections.size();
                 trail.records.push_back(std::move(*rdap.network));
+            }
+            trail.sections.push_back(std::move(*rdap.section));
         } else if (!rdap.failure.empty() && trail.sections.empty()) {
             trail.failure += ".\n" + rdap.failure;
         } else if (!rdap.failure.empty()) {
@@ -176,8 +201,8 @@ LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form)
         throw RegistryFailure(trail.failure);
     if (trail.sections.empty()) // out of time or room before any answer: the note says which
         co_return Page{200, answerPage({}, {}, std::move(budget.note))};
-    std::string summary = holderSummary(subject, trail.records, trail.silentServer);
-    co_return Page{200, answerPage(std::move(summary), std::move(trail.sections), std::move(budget.note))};
+    std::vector<MarkedText> summary = holderSummary(subject, trail.records, trail.silentServer);
+    co_return Page{200, answerPage(std::move(summary), decidingAnswerFirst(std::move(trail), subject), std::move(budget.note))};
 }
 
 } // namespace setezor::gateway

@@ -61,7 +61,7 @@ LookupStep<Page> domainCheck(Registries& registries, DomainCheckForm form, Zones
     std::string firstLine = answer.sections.empty() && !verdictWithoutAnswer ? std::string() : firstLineOf(answer.verdict, checked.shown, answer.facts);
     if (!name.note.empty() && !firstLine.empty())
         firstLine += "\n" + name.note;
-    co_return Page{200, answerPage(std::move(firstLine), std::move(answer.sections), std::move(budget.note))};
+    co_return Page{200, answerPage({{std::move(firstLine)}}, std::move(answer.sections), std::move(budget.note))};
 }
 
 } // namespace setezor::gateway

@@ -8,6 +8,7 @@
 #include "gateway/whois/referrals.h"
 #include "gateway/whois/whois_servers.h"
 #include "text/code_pages.h"
+#include "text/url_host.h"
 
 #include <stdexcept>
 
@@ -17,14 +18,6 @@ namespace {
 
 // Extensions learned from IANA, kept while the gateway runs.
 constexpr std::size_t maxLearnedServers = 256;
-
-// The host of an RDAP URL, which its turn is taken for.
-std::string hostOf(std::string_view url)
-{
-    if (const std::size_t scheme = url.find("://"); scheme != std::string_view::npos)
-        url.remove_prefix(scheme + 3);
-    return std::string(url.substr(0, url.find_first_of(":/")));
-}
 
 } // namespace
 
@@ -182,7 +175,7 @@ LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, 
 
 LookupStep<RdapReply> Registries::fetch(std::string url, LookupBudget& budget)
 {
-    const std::string host = hostOf(url);
+    const std::string host(hostOfUrl(url));
     std::optional<KeptAnswer> kept = kept_.recall(url, Clock::now());
     bool claimed = false;
     if (!kept)

@@ -41,6 +41,8 @@ struct NetworkRecord {
     std::string holder;  // the organisation: org-name, OrgName, CustName, owner, the registrant's fn
     std::string country; // the two letters the registry gives
     std::vector<std::string> abuse; // the addresses it names as the abuse contact, at most maxAbuseAddresses
+    std::string namedBy; // whose answer it is: the regional registry's name ("ARIN"), else its server
+    std::size_t fromAnswer = 0; // which of the lookup's answers, in their order
 };
 
 } // namespace setezor::gateway

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/numbers/regional_registries.h"
 
+#include "text/url_host.h"
+
 #include "text/ascii.h"
 
 #include <array>
@@ -17,19 +19,11 @@ constexpr std::array<RegionalRegistry, 5> registries = {{
     {"AFRINIC", "whois.afrinic.net", "rdap.afrinic.net"},
 }};
 
-// "https://host/…" or "https://host:443/…": the host.
-std::string_view hostOf(std::string_view url)
-{
-    if (const std::size_t scheme = url.find("://"); scheme != std::string_view::npos)
-        url.remove_prefix(scheme + 3);
-    return url.substr(0, url.find_first_of(":/"));
-}
-
 } // namespace
 
 const RegionalRegistry* registryOfRdapService(std::string_view baseUrl)
 {
-    const std::string_view host = hostOf(baseUrl);
+    const std::string_view host = hostOfUrl(baseUrl);
     for (const RegionalRegistry& registry : registries)
         if (equalIgnoringCase(registry.rdapHost, host))
             return &registry;

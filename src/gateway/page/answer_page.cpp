@@ -239,17 +239,44 @@ std::string HtmlPage::str() const
     return page;
 }
 
-HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, std::string note, std::size_t budget)
+namespace {
+
+// Each piece into the page: bold or a link as it is marked.
+void addPieces(HtmlPage& page, const std::vector<MarkedText>& pieces)
+{
+    for (const MarkedText& piece : pieces) {
+        if (piece.bold)
+            page.addMarkup("<b>");
+        if (!piece.link.empty()) {
+            page.addMarkup("<a href=\"");
+            page.addText(piece.link);
+            page.addMarkup("\">");
+        }
+        page.addText(piece.text);
+        if (!piece.link.empty())
+            page.addMarkup("</a>");
+        if (piece.bold)
+            page.addMarkup("</b>");
+    }
+}
+
+} // namespace
+
+HtmlPage answerPage(std::vector<MarkedText> firstLines, std::vector<AnswerSection> sections, std::string note, std::size_t budget)
 {
     // Room for the note of each cut, and for everything but the answers' texts.
     constexpr std::size_t cutNoteRoom = 1024;
-    std::size_t others = 256 + shownSize(firstLine) + shownSize(note);
+    std::size_t others = 256 + shownSize(note);
+    for (const MarkedText& piece : firstLines)
+        others += shownSize(piece.text) + (piece.link.empty() ? 0 : shownSize(piece.link) + 15) + (piece.bold ? 7 : 0);
     for (const AnswerSection& section : sections)
         others += shownSize(sectionHeader(section)) + cutNoteRoom;
     note += fitSections(sections, budget > others ? budget - others : 0, budget);
     return pageAround([&](HtmlPage& page) {
-        if (!firstLine.empty())
-            page.addText(std::move(firstLine) + (sections.empty() && note.empty() ? "" : "\n\n"));
+        if (!plainTextOf(firstLines).empty()) {
+            addPieces(page, firstLines);
+            page.addText(sections.empty() && note.empty() ? "" : "\n\n");
+        }
         for (AnswerSection& section : sections) {
             page.addText(sectionHeader(section));
             const bool endsLine = section.text.empty() || section.text.back() == '\n';
@@ -262,15 +289,7 @@ HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, 
 
 HtmlPage markedPage(const std::vector<MarkedText>& pieces)
 {
-    return pageAround([&](HtmlPage& page) {
-        for (const MarkedText& piece : pieces) {
-            if (piece.bold)
-                page.addMarkup("<b>");
-            page.addText(piece.text);
-            if (piece.bold)
-                page.addMarkup("</b>");
-        }
-    });
+    return pageAround([&](HtmlPage& page) { addPieces(page, pieces); });
 }
 
 std::string plainTextOf(const std::vector<MarkedText>& pieces)

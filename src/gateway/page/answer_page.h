@@ -25,6 +25,14 @@ inline AnswerSection rdapSection(std::string url, std::string text)
     return {"службы RDAP " + std::move(url), std::move(text)};
 }
 
+// Text for a page's <pre> block, a piece of it bold where it is what the
+// reader looks for (a zone's verdict).
+struct MarkedText {
+    std::string text;
+    bool bold = false;
+    std::string link; // a "mailto:" address the text opens, where it is one
+};
+
 // An HTML page (UTF-8) whose text is escaped as it is read out, so that a
 // page of large answers never stands in memory twice: markup, and text
 // whose "&", "<", ">" and '"' become entities, CR LF a line feed, and
@@ -65,19 +73,12 @@ struct Page {
 // nor the window holding it ever grows with what a registry sends.
 constexpr std::size_t maxPageBytes = 4 * 1024 * 1024;
 
-// The page that carries a lookup's result in one <pre> block: `firstLine`
-// when not empty, then each answer under a line naming its server, then
+// The page that carries a lookup's result in one <pre> block: `firstLines`
+// when they hold any text, then each answer under a line naming its server, then
 // `note` when not empty. Answers that would take the page past `budget`
 // bytes are cut at a line's end, or left out, and the note says so.
-HtmlPage answerPage(std::string firstLine, std::vector<AnswerSection> sections, std::string note,
+HtmlPage answerPage(std::vector<MarkedText> firstLines, std::vector<AnswerSection> sections, std::string note,
                     std::size_t budget = maxPageBytes);
-
-// Text for a page's <pre> block, a piece of it bold where it is what the
-// reader looks for (a zone's verdict).
-struct MarkedText {
-    std::string text;
-    bool bold = false;
-};
 
 // The page whose <pre> block holds `pieces` (a check of several zones, at
 // most a few lines a zone: no budget to keep).

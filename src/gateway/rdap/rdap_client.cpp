@@ -107,6 +107,9 @@ std::string failureText(CURLcode result)
     case CURLE_OPERATION_TIMEDOUT: return "служба не ответила вовремя";
     case CURLE_PEER_FAILED_VERIFICATION: return "сертификат сервера не прошёл проверку";
     case CURLE_SSL_CONNECT_ERROR: return "не удалось установить защищённое соединение";
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return "соединение оборвалось";
+    case CURLE_GOT_NOTHING: return "служба закрыла соединение, ничего не ответив";
     default: return "обмен со службой не удался";
     }
 }
@@ -129,7 +132,6 @@ struct RdapFetch::Hop {
     CurlHandle curl{curl_easy_init(), curl_easy_cleanup};
     CurlList headers{curl_slist_append(nullptr, "Accept: application/rdap+json"), curl_slist_free_all};
     CurlList connectTo{nullptr, curl_slist_free_all};
-    char error[CURL_ERROR_SIZE] = {};
 };
 
 RdapFetch::RdapFetch(std::string url, RdapLimits limits, RdapTestRoutes routes, Clock::time_point deadline)
@@ -172,7 +174,6 @@ CURL* RdapFetch::next()
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, remaining);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, hop_->headers.get());
     curl_easy_setopt(handle, CURLOPT_USERAGENT, "setezor-gateway");
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, hop_->error);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, takeBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &hop_->transfer);
     curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, openPublicSocket);
@@ -199,7 +200,8 @@ void RdapFetch::take(CURLcode result)
         throw RdapUnreachable("соединение не открыто: адрес " + hop_->transfer.refusedAddress
                               + " не публичный, а RDAP спрашивают только в интернете");
     } else if (result != CURLE_OK) {
-        throw RdapUnreachable(failureText(result) + " (" + (*hop_->error ? hop_->error : curl_easy_strerror(result)) + ")");
+        // The site owner's words, and the code to look the failure up by.
+        throw RdapUnreachable(failureText(result) + " (код " + std::to_string(static_cast<int>(result)) + ")");
     }
     char* location = nullptr;
     if (isRedirect(reply.status) && curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {

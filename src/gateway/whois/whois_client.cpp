@@ -18,6 +18,9 @@ namespace setezor::gateway {
 
 namespace {
 
+// What the user can do when a registry's server cannot be reached.
+constexpr std::string_view unreachableAdvice = " — проверьте подключение к интернету или повторите позже";
+
 std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> resolve(std::string_view serverName, const WhoisAddress& address)
 {
     addrinfo hints{};
@@ -25,7 +28,8 @@ std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> resolve(std::string_view serv
     addrinfo* found = nullptr;
     const std::string port = std::to_string(address.port);
     if (getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
-        throw RegistryFailure("Сервер whois " + std::string(serverName) + " не найден: его имя не разрешается в адрес");
+        throw RegistryFailure("Сервер whois " + std::string(serverName) + " не найден: его имя не разрешается в адрес"
+                              + std::string(unreachableAdvice));
     return {found, freeaddrinfo};
 }
 
@@ -75,9 +79,9 @@ public:
     {
         const auto seconds = std::chrono::round<std::chrono::seconds>(end_ - start_).count();
         if (step_ == Step::Connecting)
-            failUnreachable("Сервер whois " + serverName_ + " не ответил на соединение за отведённое время");
+            failUnreachable("Сервер whois " + serverName_ + " не ответил на соединение за отведённое время — повторите позже");
         else if (answer_.bytes.empty())
-            fail("Сервер whois " + serverName_ + " не дал ответа за " + std::to_string(seconds) + " с");
+            fail("Сервер whois " + serverName_ + " не дал ответа за " + std::to_string(seconds) + " с — повторите позже");
         else
             answer_.stalled = true; // what came before the silence is shown, marked as cut
     }
@@ -113,7 +117,7 @@ private:
         socklen_t size = sizeof error;
         getsockopt(fd(), SOL_SOCKET, SO_ERROR, &error, &size);
         if (error != 0)
-            return failUnreachable("Сервер whois " + serverName_ + " недоступен: " + errnoText(error));
+            return failUnreachable("Сервер whois " + serverName_ + " недоступен: " + russianErrnoText(error) + std::string(unreachableAdvice));
         step_ = Step::Sending;
         return sent();
     }
@@ -122,7 +126,7 @@ private:
     {
         const ssize_t n = send(fd(), query_.data() + sentBytes_, query_.size() - sentBytes_, MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return failUnreachable("Сервер whois " + serverName_ + " оборвал соединение: " + errnoText(errno));
+            return failUnreachable("Сервер whois " + serverName_ + " оборвал соединение: " + russianErrnoText(errno) + " — повторите позже");
         sentBytes_ += n > 0 ? static_cast<std::size_t>(n) : 0;
         if (sentBytes_ == query_.size())
             step_ = Step::Receiving;
@@ -140,7 +144,7 @@ private:
         if (n < 0)
             return errno == EAGAIN || errno == EINTR
                 ? false
-                : failUnreachable("Сервер whois " + serverName_ + " оборвал соединение: " + errnoText(errno));
+                : failUnreachable("Сервер whois " + serverName_ + " оборвал соединение: " + russianErrnoText(errno) + " — повторите позже");
         const std::size_t fits = std::min(static_cast<std::size_t>(n), room_ - answer_.bytes.size());
         answer_.bytes.append(buffer, fits);
         answer_.cut = fits < static_cast<std::size_t>(n);
@@ -176,7 +180,7 @@ UniqueFd connectToWhois(std::string_view serverName, const WhoisAddress& address
     if (!socket.valid())
         throw RegistryFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
     if (connect(socket.get(), to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
-        throw WhoisUnreachable("Сервер whois " + std::string(serverName) + " недоступен: " + errnoText(errno));
+        throw WhoisUnreachable("Сервер whois " + std::string(serverName) + " недоступен: " + russianErrnoText(errno) + std::string(unreachableAdvice));
     return socket;
 }
 

@@ -44,9 +44,9 @@ TEST_F(AddressLookupRdapTest, RefusedPort43IsAnsweredByRdap)
 
     EXPECT_EQ(statusOf(answer), 200);
     const std::string block = blockOf(answer);
-    EXPECT_EQ(block.rfind("Сеть:      74.125.0.0 - 74.125.255.255 (GOOGLE)\n"
-                          "Владелец:  Google Inc.\n"
-                          "Жалобы:    arin-contact@google.com\n\n"
+    EXPECT_EQ(block.rfind("Сеть:            74.125.0.0 - 74.125.255.255 (GOOGLE)\n"
+                          "Владелец:        Google Inc.\n"
+                          "Куда жаловаться: arin-contact@google.com (rdap.registry.test указывает)\n\n"
                           "% Ответ службы RDAP https://rdap.registry.test/arin/ip/74.125.225.229:\n"
                           "Сеть: 74.125.0.0 - 74.125.255.255\n"
                           "Имя: GOOGLE\n",
@@ -66,9 +66,9 @@ TEST_F(AddressLookupRdapTest, Port43ClosingWithoutAWordIsAnsweredByRdap)
 
     const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=AS2914"));
 
-    EXPECT_EQ(block.rfind("Сеть:      AS2914 (NTT-LTD-2914)\n"
-                          "Владелец:  NTT America, Inc.\n"
-                          "Жалобы:    abuse@ntt.net\n\n",
+    EXPECT_EQ(block.rfind("Автономная система: AS2914 (NTT-LTD-2914)\n"
+                          "Владелец:           NTT America, Inc.\n"
+                          "Куда жаловаться:    abuse@ntt.net (rdap.registry.test указывает)\n\n",
                           0),
               0U)
         << block;

@@ -51,24 +51,25 @@ TEST_F(AddressLookupTest, TheRegistryHoldingTheSubjectIsAskedFirst)
         const char* summary;
     } cases[] = {
         {"Host=whois.ripe.net&Whois=104.144.194.10",
-         "Сеть:      104.144.194.0 - 104.144.195.255 (NET-104-144-194-0-1)\n"
-         "Владелец:  ProxynVPN\n"
-         "Страна:    US\n"
-         "Жалобы:    support@servermania.com\n\n"
+         "Сеть:            104.144.194.0 - 104.144.195.255 (NET-104-144-194-0-1)\n"
+         "Владелец:        ProxynVPN\n"
+         "Страна:          US\n"
+         "Куда жаловаться: support@servermania.com (ARIN указывает)\n\n"
          "% Ответ сервера whois.arin.net:\n"},
         {"Host=whois.ripe.net&Whois=2001:1218::53",
-         "Сеть:      2001:1218:: - 2001:1218:ffff:ffff:ffff:ffff:ffff:ffff\n"
-         "Владелец:  Universidad Nacional Autonoma de Mexico\n"
-         "Страна:    MX\n"
-         "Жалобы:    nic@UNAM.MX\n\n"
+         "Сеть:            2001:1218:: - 2001:1218:ffff:ffff:ffff:ffff:ffff:ffff\n"
+         "Владелец:        Universidad Nacional Autonoma de Mexico\n"
+         "Страна:          MX\n"
+         "Куда жаловаться: nic@UNAM.MX (LACNIC указывает)\n\n"
          "% Ответ сервера whois.lacnic.net:\n"},
-        // ARIN keeps AS278 for LACNIC and refers the lookup there.
+        // ARIN keeps AS278 for LACNIC and refers the lookup there: LACNIC's
+        // answer, which the summary is read from, comes first.
         {"Host=whois.ripe.net&Whois=AS278",
-         "Сеть:      AS278\n"
-         "Владелец:  Universidad Nacional Autonoma de Mexico\n"
-         "Страна:    MX\n"
-         "Жалобы:    nic@UNAM.MX\n\n"
-         "% Ответ сервера whois.arin.net:\n"},
+         "Автономная система: AS278\n"
+         "Владелец:           Universidad Nacional Autonoma de Mexico\n"
+         "Страна:             MX\n"
+         "Куда жаловаться:    nic@UNAM.MX (LACNIC указывает)\n\n"
+         "% Ответ сервера whois.lacnic.net:\n"},
     };
     for (const auto& c : cases) {
         const std::string answer = ipLookup(c.form);
@@ -78,6 +79,10 @@ TEST_F(AddressLookupTest, TheRegistryHoldingTheSubjectIsAskedFirst)
     EXPECT_EQ(arin.requests(), (std::vector<std::string>{"n + 104.144.194.10\r\n", "a 278\r\n"}));
     EXPECT_EQ(lacnic.requests(), (std::vector<std::string>{"2001:1218::53\r\n", "AS278\r\n"}));
     EXPECT_EQ(ripe.connectionCount() + iana.connectionCount(), 0);
+    // The address to complain to is a link that writes to it.
+    EXPECT_NE(ipLookup("Host=whois.ripe.net&Whois=104.144.194.11")
+                  .find("<a href=\"mailto:support@servermania.com\">support@servermania.com</a> (ARIN указывает)"),
+              std::string::npos);
 }
 
 // Where IANA's lists say nothing of a block, IANA is asked: for an IPv6
@@ -92,8 +97,8 @@ TEST_F(AddressLookupTest, WhereItsListsSayNothingIanaNamesTheRegistry)
 
     const std::string block = blockOf(ipLookupOn(bare, "Host=whois.ripe.net&Whois=2001:1218::53"));
 
-    EXPECT_EQ(block.rfind("Сеть:      2001:1218:: - 2001:1218:ffff:ffff:ffff:ffff:ffff:ffff\n"
-                          "Владелец:  Universidad Nacional Autonoma de Mexico\n",
+    EXPECT_EQ(block.rfind("Сеть:            2001:1218:: - 2001:1218:ffff:ffff:ffff:ffff:ffff:ffff\n"
+                          "Владелец:        Universidad Nacional Autonoma de Mexico\n",
                           0),
               0U)
         << block;
@@ -123,10 +128,10 @@ TEST_F(AddressLookupTest, AnAbuseMailboxOfTheNetworksOwnRoleBeforeAbuseC)
 
     const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=92.48.118.34"));
 
-    EXPECT_EQ(block.rfind("Сеть:      92.48.118.0 - 92.48.118.63 (AS29550-infra)\n"
-                          "Владелец:  AS29550-infra\n"
-                          "Страна:    GB\n"
-                          "Жалобы:    abuse@as29550.net\n",
+    EXPECT_EQ(block.rfind("Сеть:            92.48.118.0 - 92.48.118.63 (AS29550-infra)\n"
+                          "Владелец:        AS29550-infra\n"
+                          "Страна:          GB\n"
+                          "Куда жаловаться: abuse@as29550.net (RIPE NCC указывает)\n",
                           0),
               0U)
         << block;
@@ -150,9 +155,10 @@ TEST_F(AddressLookupTest, RipeIsAskedWithoutContactsWhereTheSummaryHasAllItReads
     const std::string withEverything = blockOf(ipLookup("Host=whois.ripe.net&Whois=62.138.64.1"));
     const std::string withoutOrganisation = blockOf(ipLookup("Host=whois.ripe.net&Whois=57.141.0.1"));
 
-    EXPECT_NE(withEverything.find("Владелец:  "), std::string::npos) << withEverything;
-    EXPECT_TRUE(withoutOrganisation.starts_with("Сеть:      57.141.0.0 - 57.149.255.255 (FB-BLOCK)\n")) << withoutOrganisation;
-    EXPECT_NE(withoutOrganisation.find("Жалобы:    domain@fb.com\n"), std::string::npos) << withoutOrganisation;
+    EXPECT_NE(withEverything.find("Владелец:        "), std::string::npos) << withEverything;
+    EXPECT_TRUE(withoutOrganisation.starts_with("Сеть:            57.141.0.0 - 57.149.255.255 (FB-BLOCK)\n")) << withoutOrganisation;
+    EXPECT_NE(withoutOrganisation.find("Куда жаловаться: domain@fb.com (RIPE NCC указывает)\n"), std::string::npos)
+        << withoutOrganisation;
     EXPECT_EQ(ripe.requests(), (std::vector<std::string>{"-r --charset UTF-8 62.138.64.1\r\n", "-r --charset UTF-8 57.141.0.1\r\n",
                                                          "--charset UTF-8 57.141.0.1\r\n"}));
 }
@@ -186,9 +192,10 @@ TEST_F(AddressLookupTest, ARoleNamedThousandsOfTimesIsReadOnce)
 
     const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=193.0.0.1"));
 
-    const std::string abuse = block.substr(block.find("Жалобы:    "), block.find('\n', block.find("Жалобы:")) - block.find("Жалобы:"));
-    EXPECT_EQ(abuse, "Жалобы:    abuse0@example.net, abuse1@example.net, abuse2@example.net, abuse3@example.net, "
-                     "abuse4@example.net, abuse5@example.net, abuse6@example.net, abuse7@example.net");
+    const std::size_t start = block.find("Куда жаловаться: ");
+    const std::string abuse = block.substr(start, block.find('\n', start) - start);
+    EXPECT_EQ(abuse, "Куда жаловаться: abuse0@example.net, abuse1@example.net, abuse2@example.net, abuse3@example.net, "
+                     "abuse4@example.net, abuse5@example.net, abuse6@example.net, abuse7@example.net (RIPE NCC указывает)");
 }
 
 TEST_F(AddressLookupTest, AnythingButAnAddressOrAnAsNumberIsRefusedUnasked)
@@ -208,9 +215,9 @@ TEST_F(AddressLookupTest, DirectAnswerInOneBlock)
     const std::string answer = ipLookup("Host=whois.ripe.net&Whois=193.0.6.139");
     EXPECT_EQ(statusOf(answer), 200);
     EXPECT_NE(answer.find("Content-Type: text/html; charset=utf-8"), std::string::npos);
-    EXPECT_EQ(blockOf(answer), "Сеть:      193.0.0.0 - 193.0.7.255 (RIPE-NCC &lt;x&gt;)\n"
-                               "Владелец:  RIPE-NCC &lt;x&gt;\n"
-                               "Жалобы:    регистратура не назвала адрес для жалоб\n\n"
+    EXPECT_EQ(blockOf(answer), "Сеть:            193.0.0.0 - 193.0.7.255 (RIPE-NCC &lt;x&gt;)\n"
+                               "Владелец:        RIPE-NCC &lt;x&gt;\n"
+                               "Куда жаловаться: RIPE NCC не называет адреса для жалоб\n\n"
                                "% Ответ сервера whois.ripe.net:\ninetnum: 193.0.0.0 - 193.0.7.255\nnetname: RIPE-NCC &lt;x&gt;\n\n");
     // The answer names no organisation nor contacts: asked without them, once.
     EXPECT_EQ(ripe.requests(), std::vector<std::string>{"-r --charset UTF-8 193.0.6.139\r\n"});
@@ -251,14 +258,18 @@ TEST_F(AddressLookupTest, AFailingLaterHopKeepsTheAnswersBeforeIt)
         const char* reason;
         const char* elapsed; // the lookup's whole time, where the test knows it
     } cases[] = {
+        // The system's failures in Russian, with the name to look them up by, and what to do.
         {"reset", [](ServerConnection& connection) { connection.readLine(), connection.reset(); }, limits,
-         "Сервер whois whois.lacnic.net оборвал соединение: Connection reset by peer", ""},
-        {"refused", nullptr, limits, "Сервер whois whois.lacnic.net недоступен: Connection refused", ""},
+         "Сервер whois whois.lacnic.net оборвал соединение: соединение сброшено (ECONNRESET) — повторите позже", ""},
+        {"refused", nullptr, limits,
+         "Сервер whois whois.lacnic.net недоступен: соединение отклонено (ECONNREFUSED) — проверьте подключение к интернету "
+         "или повторите позже",
+         ""},
         {"silent", [](ServerConnection& connection) { connection.stayMute(); }, limits,
-         "Сервер whois whois.lacnic.net не дал ответа за 4 с", ""},
+         "Сервер whois whois.lacnic.net не дал ответа за 4 с — повторите позже", ""},
         // Its own time cut short by the lookup's: the note says how long the lookup ran.
         {"out of time", [](ServerConnection& connection) { connection.stayMute(); }, shortLookup,
-         "Сервер whois whois.lacnic.net не дал ответа за 2 с", "(поиск шёл 2 с)"},
+         "Сервер whois whois.lacnic.net не дал ответа за 2 с — повторите позже", "(поиск шёл 2 с)"},
     };
     LoopbackServer ripe(whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
     LoopbackServer iana(whoisAnswerWith("refer: whois.arin.net\n"));

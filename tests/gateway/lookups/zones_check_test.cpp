@@ -165,18 +165,18 @@ TEST_F(ZonesCheckTest, ProgressComesBeforeThePage)
     ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
 
     std::string arrived;
-    readUntil(fd, arrived, "<!-- Ответили 1 из 2 зон… -->\n");
+    readUntil(fd, arrived, "<!-- Проверено зон: 1 из 2… -->\n");
     EXPECT_TRUE(arrived.starts_with("HTTP/1.0 200") || arrived.starts_with("HTTP/1.1 200")) << arrived;
     const std::size_t body = arrived.find("\r\n\r\n") + 4;
-    EXPECT_EQ(arrived.substr(body), "<!-- Ответили 0 из 2 зон… -->\n<!-- Ответили 1 из 2 зон… -->\n");
+    EXPECT_EQ(arrived.substr(body), "<!-- Проверено зон: 0 из 2… -->\n<!-- Проверено зон: 1 из 2… -->\n");
     release.set_value();
     readUntil(fd, arrived, "</html>\n");
     close(fd);
     EXPECT_EQ(blockOf(arrived), "Свободны: 1 из 2 · заняты: 1 · не регистрируются: 0 · не ясно: 0\n"
                                 "google.ru  свободен\n"
                                 "google.de  занят\n");
-    EXPECT_TRUE(arrived.substr(body).starts_with("<!-- Ответили 0 из 2 зон… -->\n<!-- Ответили 1 из 2 зон… -->\n"
-                                                 "<!-- Ответили 2 из 2 зон… -->\n<!DOCTYPE html>"));
+    EXPECT_TRUE(arrived.substr(body).starts_with("<!-- Проверено зон: 0 из 2… -->\n<!-- Проверено зон: 1 из 2… -->\n"
+                                                 "<!-- Проверено зон: 2 из 2… -->\n<!DOCTYPE html>"));
 }
 
 // A registry that writes megabytes into a registrar's name or a date gets a

@@ -8,7 +8,7 @@ namespace {
 
 NetworkRecord network(const char* range, const char* name, const char* holder, std::vector<std::string> abuse = {})
 {
-    return {*numberRangeOf(NumberKind::Ipv4, range), name, holder, "", std::move(abuse)};
+    return {*numberRangeOf(NumberKind::Ipv4, range), name, holder, "", std::move(abuse), {}, 0};
 }
 
 TEST(HolderSummary, TheMostSpecificNetworkSpeaks)
@@ -20,24 +20,24 @@ TEST(HolderSummary, TheMostSpecificNetworkSpeaks)
         network("192.0.2.0/25", "NARROWER", "Narrower"),
         network("192.0.2.128/25", "BESIDE", "Not this address"),
     };
-    EXPECT_EQ(holderSummary(subject, records, {}),
-              "Сеть:      192.0.2.0 - 192.0.2.127 (NARROWER)\n"
-              "Владелец:  Narrower\n"
-              "Жалобы:    регистратура не назвала адрес для жалоб");
+    EXPECT_EQ(plainTextOf(holderSummary(subject, records, {})),
+              "Сеть:            192.0.2.0 - 192.0.2.127 (NARROWER)\n"
+              "Владелец:        Narrower\n"
+              "Куда жаловаться: реестр не называет адреса для жалоб");
     // Of two alike, the later one, reached by referral.
     const std::vector<NetworkRecord> alike = {network("192.0.2.0/24", "FIRST", "First"), network("192.0.2.0/24", "LATER", "Later")};
-    EXPECT_NE(holderSummary(subject, alike, {}).find("(LATER)\nВладелец:  Later\n"), std::string::npos);
+    EXPECT_NE(plainTextOf(holderSummary(subject, alike, {})).find("(LATER)\nВладелец:        Later\n"), std::string::npos);
 }
 
 TEST(HolderSummary, SeveralAbuseAddressesAndNoName)
 {
     NetworkRecord record = network("192.0.2.0/24", "", "Holder", {"a@example.net", "b@example.net"});
     record.country = "NL";
-    EXPECT_EQ(holderSummary(numberSubjectOf("192.0.2.1"), {record}, {}),
-              "Сеть:      192.0.2.0 - 192.0.2.255\n"
-              "Владелец:  Holder\n"
-              "Страна:    NL\n"
-              "Жалобы:    a@example.net, b@example.net");
+    EXPECT_EQ(plainTextOf(holderSummary(numberSubjectOf("192.0.2.1"), {record}, {})),
+              "Сеть:            192.0.2.0 - 192.0.2.255\n"
+              "Владелец:        Holder\n"
+              "Страна:          NL\n"
+              "Куда жаловаться: a@example.net, b@example.net");
 }
 
 // A registry writes what it likes into a record; the summary stays a few lines.
@@ -46,15 +46,15 @@ TEST(HolderSummary, EachValueIsCutToALine)
     NetworkRecord record = network("192.0.2.0/24", "", "", {std::string(1000, 'a') + "@example.net", "b@example.net"});
     record.name = std::string(900 * 1024, 'N');
     record.country = std::string(5000, 'C');
-    const std::string summary = holderSummary(numberSubjectOf("192.0.2.1"), {record}, {});
+    const std::string summary = plainTextOf(holderSummary(numberSubjectOf("192.0.2.1"), {record}, {}));
     EXPECT_LT(summary.size(), 3000U);
-    EXPECT_NE(summary.find("(" + std::string(99, 'N') + "…)\nВладелец:  " + std::string(99, 'N') + "…\n"), std::string::npos);
-    EXPECT_NE(summary.find("Жалобы:    " + std::string(253, 'a') + "…, b@example.net"), std::string::npos);
+    EXPECT_NE(summary.find("(" + std::string(99, 'N') + "…)\nВладелец:        " + std::string(99, 'N') + "…\n"), std::string::npos);
+    EXPECT_NE(summary.find("Куда жаловаться: " + std::string(253, 'a') + "…, b@example.net"), std::string::npos);
 }
 
 TEST(HolderSummary, WithNoNetworkItSaysWhereTheFactsAre)
 {
-    EXPECT_EQ(holderSummary(numberSubjectOf("192.0.2.1"), {}, "whois.ripe.net"), "Сведения у whois.ripe.net: сервер не ответил");
+    EXPECT_EQ(plainTextOf(holderSummary(numberSubjectOf("192.0.2.1"), {}, "whois.ripe.net")), "Сведения у whois.ripe.net: сервер не ответил");
 }
 
 } // namespace

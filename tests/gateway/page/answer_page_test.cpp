@@ -8,7 +8,7 @@ namespace {
 
 TEST(AnswerPage, EveryByteEscapedInOneBlock)
 {
-    const std::string page = answerPage("Домен пример.рф занят", {whoisSection("whois.tcinet.ru", "a <b> & \"c\"</pre>"), whoisSection("x", "y\n")},
+    const std::string page = answerPage({{"Домен пример.рф занят"}}, {whoisSection("whois.tcinet.ru", "a <b> & \"c\"</pre>"), whoisSection("x", "y\n")},
                                         "% note\n")
                                  .str();
     EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
@@ -50,7 +50,7 @@ TEST(AnswerPage, AnswersBeyondTheBudgetAreCutAtALineAndSaidSo)
         lines += "line " + std::to_string(i) + " \"quoted\"\n";
     const std::size_t budget = 8 * 1024;
     const std::string page
-        = answerPage("first", {whoisSection("a.example", lines), whoisSection("b.example", "never shown\n")}, "% note\n", budget).str();
+        = answerPage({{"first"}}, {whoisSection("a.example", lines), whoisSection("b.example", "never shown\n")}, "% note\n", budget).str();
     EXPECT_LE(page.size(), budget);
     const std::size_t pre = page.find("<pre>") + 5;
     const std::string block = page.substr(pre, page.find("</pre>") - pre);
@@ -77,12 +77,12 @@ TEST(AnswerPage, AnAnswerThatFitsIsShownWhole)
 TEST(AnswerPage, ReadInPiecesIsTheWholePage)
 {
     const std::string text = std::string(1000, '"') + "<&>абв\r\nтекст\u202Eстрока\tx\x01y\n";
-    HtmlPage page = answerPage("x", {whoisSection("s", text)}, "% n\n");
+    HtmlPage page = answerPage({{"x"}}, {whoisSection("s", text)}, "% n\n");
     const std::string whole = page.str();
     EXPECT_EQ(whole.size(), page.size());
     EXPECT_NE(whole.find("&gt;абв\nтекст\uFFFDстрока\tx\uFFFDy\n"), std::string::npos);
     for (const std::size_t piece : {1U, 3U, 5U, 4096U}) {
-        HtmlPage copy = answerPage("x", {whoisSection("s", text)}, "% n\n");
+        HtmlPage copy = answerPage({{"x"}}, {whoisSection("s", text)}, "% n\n");
         std::string streamed;
         std::string buffer(piece, '\0');
         for (std::size_t n; (n = copy.read(buffer.data(), piece)) != 0;)

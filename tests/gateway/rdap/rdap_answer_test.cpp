@@ -182,55 +182,55 @@ TEST(RdapNetwork, SummariesOfRealRecords)
     } cases[] = {
         // ARIN: addresses written with zero-padded octets; the abuse role ZG39-ARIN inside the registrant GOGL.
         {"ARIN, abuse inside the registrant", "74.125.225.229", "arin_74.125.225.229.json",
-         "Сеть:      74.125.0.0 - 74.125.255.255 (GOOGLE)\n"
-         "Владелец:  Google Inc.\n"
-         "Жалобы:    arin-contact@google.com"},
+         "Сеть:            74.125.0.0 - 74.125.255.255 (GOOGLE)\n"
+         "Владелец:        Google Inc.\n"
+         "Куда жаловаться: arin-contact@google.com"},
         // RIPE, 2015: the ends carry "/32"; the abuse role BTCR3-RIPE has three e-mail addresses.
         {"RIPE, several abuse addresses", "62.239.237.1", "ripe_62.239.237.1.json",
-         "Сеть:      62.239.237.0 - 62.239.237.255 (BT-CORPORATE)\n"
-         "Владелец:  BT-CORPORATE\n"
-         "Страна:    GB\n"
-         "Жалобы:    zzdnsr@bt.com, steve.a.marshall@bt.com, lee.bailey-hague@bt.com"},
+         "Сеть:            62.239.237.0 - 62.239.237.255 (BT-CORPORATE)\n"
+         "Владелец:        BT-CORPORATE\n"
+         "Страна:          GB\n"
+         "Куда жаловаться: zzdnsr@bt.com, steve.a.marshall@bt.com, lee.bailey-hague@bt.com"},
         // APNIC: the irt IRT-KRNIC-KR has the role abuse; the admin role's abuse@bora.net is not it.
         {"APNIC, irt", "210.107.73.73", "apnic_210.107.73.73.json",
-         "Сеть:      210.107.0.0 - 210.107.127.255 (BORANET-NET-210-107)\n"
-         "Владелец:  BORANET-NET-210-107\n"
-         "Страна:    KR\n"
-         "Жалобы:    hostmaster@nic.or.kr"},
+         "Сеть:            210.107.0.0 - 210.107.127.255 (BORANET-NET-210-107)\n"
+         "Владелец:        BORANET-NET-210-107\n"
+         "Страна:          KR\n"
+         "Куда жаловаться: hostmaster@nic.or.kr"},
         // AFRINIC: no entity has a role, so none is the registrant or the abuse contact; the remark's address is not one.
         {"AFRINIC, no roles", "196.11.240.215", "afrinic_196.11.240.215.json",
-         "Сеть:      196.11.239.0 - 196.11.246.255 (ORG-VSA1-AFRINIC)\n"
-         "Владелец:  ORG-VSA1-AFRINIC\n"
-         "Страна:    ZA\n"
-         "Жалобы:    регистратура не назвала адрес для жалоб"},
+         "Сеть:            196.11.239.0 - 196.11.246.255 (ORG-VSA1-AFRINIC)\n"
+         "Владелец:        ORG-VSA1-AFRINIC\n"
+         "Страна:          ZA\n"
+         "Куда жаловаться: реестр не называет адреса для жалоб"},
         // LACNIC, 2015: the service named the address asked for as the network's both ends.
         {"LACNIC", "200.57.141.161", "lacnic_200.57.141.161.json",
-         "Сеть:      200.57.141.161 - 200.57.141.161 (Triara.com, S.A. de C.V.)\n"
-         "Владелец:  Triara.com, S.A. de C.V.\n"
-         "Страна:    MX\n"
-         "Жалобы:    operacion.redes@TRIARA.COM"},
+         "Сеть:            200.57.141.161 - 200.57.141.161 (Triara.com, S.A. de C.V.)\n"
+         "Владелец:        Triara.com, S.A. de C.V.\n"
+         "Страна:          MX\n"
+         "Куда жаловаться: operacion.redes@TRIARA.COM"},
         {"ARIN, IPv6", "2001:4860:4860::8888", "arin_ipv6_2001-4860.json",
-         "Сеть:      2001:4860:: - 2001:4860:ffff:ffff:ffff:ffff:ffff:ffff (GOOGLE-IPV6)\n"
-         "Владелец:  Google Inc.\n"
-         "Жалобы:    arin-contact@google.com"},
+         "Сеть:            2001:4860:: - 2001:4860:ffff:ffff:ffff:ffff:ffff:ffff (GOOGLE-IPV6)\n"
+         "Владелец:        Google Inc.\n"
+         "Куда жаловаться: arin-contact@google.com"},
         // ARIN, AS number: the registrant NTTAM-1, and the abuse contact NAAC-ARIN inside it.
         {"ARIN, AS number", "AS2914", "arin_autnum_2914.json",
-         "Сеть:      AS2914 (NTT-LTD-2914)\n"
-         "Владелец:  NTT America, Inc.\n"
-         "Жалобы:    abuse@ntt.net"},
+         "Автономная система: AS2914 (NTT-LTD-2914)\n"
+         "Владелец:           NTT America, Inc.\n"
+         "Куда жаловаться:    abuse@ntt.net"},
         // RIPE, AS number: of three registrants the organisation ORG-NC22-RIPE; of the abuse
         // role's three addresses the one it marks "abuse".
         {"RIPE, AS number", "8283", "ripe_autnum_8283.json",
-         "Сеть:      AS8283 (COLOCLUE-AS)\n"
-         "Владелец:  Netwerkvereniging Coloclue\n"
-         "Жалобы:    abuse@coloclue.net"},
+         "Автономная система: AS8283 (COLOCLUE-AS)\n"
+         "Владелец:           Netwerkvereniging Coloclue\n"
+         "Куда жаловаться:    abuse@coloclue.net"},
     };
     for (const auto& c : cases) {
         const NumberSubject subject = numberSubjectOf(c.subject);
         const RdapNetworkReading reading = readRdapNetwork(200, addressAnswer(c.record), true);
         EXPECT_EQ(reading.reason, "") << c.what;
         ASSERT_TRUE(reading.network) << c.what;
-        EXPECT_EQ(holderSummary(subject, {*reading.network}, {}), c.summary) << c.what;
+        EXPECT_EQ(plainTextOf(holderSummary(subject, {*reading.network}, {})), c.summary) << c.what;
     }
 }
 
