@@ -14,6 +14,7 @@ foreach(file
     ${UNIT_DIR}/setezor-gateway.service
     ${PREFIX}/share/applications/org.example.setezor.desktop
     ${PREFIX}/share/metainfo/org.example.setezor.metainfo.xml
+    ${PREFIX}/share/setezor/screenshots/page-1.png
     ${PREFIX}/share/icons/hicolor/scalable/apps/setezor.svg
     ${PREFIX}/share/icons/hicolor/16x16/apps/setezor.png
     ${PREFIX}/share/icons/hicolor/48x48/apps/setezor.png

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QUrl>
 
@@ -208,6 +209,9 @@ void MainWindow::checkDomain()
 // Either lookup, and what it leaves to show: a warning, or the result page.
 void MainWindow::runLookup(const FormRequest& request)
 {
+    // Busy over the pages while the lookup runs; links keep their own cursors.
+    ui->pages->setCursor(Qt::BusyCursor);
+    const auto idleAgain = qScopeGuard([this] { ui->pages->unsetCursor(); });
     const LookupOutcome outcome = lookup_.run(request);
     if (!outcome.connected)
         return seams_.warningBox(this, "Ошибка", "Отсутствует подключение к интернету");

@@ -102,14 +102,19 @@ TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsHowManyHaveAnswered)
     child<QLineEdit>("nameEdit")->setText("example");
     child<QComboBox>("extensionBox")->setEditText("ru de");
     auto* resultView = child<QTextBrowser>("resultView");
+    auto* pages = child<QWidget>("pages");
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(QTest::qWaitFor([&] { return resultView->toPlainText() == "Проверено зон: 1 из 2…"; }, 20'000))
             << resultView->toPlainText().toStdString();
+        // Busy while it runs, over the pages; a link keeps its own cursor.
+        EXPECT_EQ(pages->cursor().shape(), Qt::BusyCursor);
+        EXPECT_EQ(child<QWidget>("registrationLink")->cursor().shape(), Qt::PointingHandCursor);
         release.set_value();
     });
 
     click("checkDomainButton");
     waitForResultShown();
+    EXPECT_FALSE(pages->testAttribute(Qt::WA_SetCursor));
 
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front());
     EXPECT_EQ(resultView->toPlainText().toStdString(), "Свободны: 2 из 2 · заняты: 0 · не регистрируются: 0 · не ясно: 0\n"
