@@ -38,8 +38,10 @@ SLOWEST_DELAY = 2.0
 
 
 def offered_zones():
+    """The zones `*` asks, in the form queries name them: the window's list, .рф and .su after .ru."""
     text = (ROOT / "src" / "forms" / "offered_extensions.h").read_text()
-    return re.findall(r'"([a-z.]+)"', text[text.index("offeredExtensions"):])
+    zones = re.findall(r'"([a-z.]+)"', text[text.index("offeredExtensions"):])
+    return zones[:1] + ["xn--p1ai", "su"] + zones[1:]
 
 
 def zone_servers():
@@ -76,7 +78,10 @@ def serve_registries(zones):
         zone = max((z for z in zones if query.endswith("." + z)), key=len, default=None)
         if zone:
             await asyncio.sleep(delays[zone])
-            writer.write(answers[zone])
+            # The recorded name the answer is about becomes the name asked, so
+            # that the gateway takes it for an answer about that name.
+            label = query.split()[-1][:-len(zone) - 1].encode()
+            writer.write(re.sub(rb"(?i)u34jedzcq|likexian-have-no-money-to-register", label, answers[zone]))
             await writer.drain()
         writer.close()
 
@@ -209,9 +214,14 @@ def inside(gateway):
         time.sleep(2.2)
     peak = memory_mib(process.pid, "VmHWM")
     after = memory_mib(process.pid, "VmRSS")
-    # The same check again, within its answers' freshness: no registry is asked.
+    # The same check again, within its answers' freshness, of the zones whose
+    # registries gave a verdict (an answer without one is never kept, and the
+    # .to answers recorded are in its old server's words): no registry is asked.
+    table_lines = answered[answered.find("<pre>") + 5:answered.find("</pre>")].splitlines()
+    with_verdict = [line.split()[0][len("every2."):] for line in table_lines[1:]
+                    if re.search(r"<b>(свободен|занят|не регистрируется)</b>", line)]
     asked_before = len(queries)
-    repeated = [post(port, {"domain": "every2", "ext": "*"})[0] for _ in range(3)]
+    repeated = [post(port, {"domain": "every2", "ext": ", ".join(with_verdict)})[0] for _ in range(3)]
     repeat_queries = len(queries) - asked_before
     burst = burst_of(port, gateway, address_of_server)
     process.terminate()
@@ -236,6 +246,7 @@ def inside(gateway):
         "peak_rss_mib": peak,
         "after_rss_mib": after,
         "repeat_check_s": statistics.median(repeated),
+        "repeat_zones": len(with_verdict),
         "repeat_queries": repeat_queries,
         "burst": burst,
         "first_line": table[0] if table else answered[:200],

@@ -3,6 +3,7 @@
 #include "gateway/serving/listening_socket.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
+#include "support/spawned_program.h"
 #include "support/temp_dir.h"
 #include "system/socket_address.h"
 
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <sys/socket.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <optional>
 #include <sstream>
@@ -46,27 +46,8 @@ pid_t startGateway(std::vector<std::string> arguments, int output, int listening
     } else {
         arguments.insert(arguments.begin(), GATEWAY_BINARY);
     }
-    const auto pointers = [](std::vector<std::string>& strings) {
-        std::vector<char*> pointers;
-        for (std::string& text : strings)
-            pointers.push_back(text.data());
-        pointers.push_back(nullptr);
-        return pointers;
-    };
-    std::vector<char*> argv = pointers(arguments);
-    std::vector<char*> envp = pointers(environment);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (output != -1) {
-        posix_spawn_file_actions_adddup2(&actions, output, 1);
-        posix_spawn_file_actions_adddup2(&actions, output, 2);
-    }
-    if (listening != -1)
-        posix_spawn_file_actions_adddup2(&actions, listening, 3);
-    pid_t child = -1;
-    const int failed = posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : child;
+    return testing::spawnProgram(std::move(arguments), {.output = output, .errorsToo = true, .third = listening},
+                                 std::move(environment));
 }
 
 class GatewayProgram {

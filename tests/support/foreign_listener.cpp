@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foreign_listener.h"
 
+#include "spawned_program.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <system_error>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace setezor::testing {
 
@@ -22,18 +21,7 @@ namespace {
 pid_t startAsNobody(std::vector<std::string> arguments, int output = -1)
 {
     arguments.insert(arguments.begin(), AS_NOBODY_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (output != -1)
-        posix_spawn_file_actions_adddup2(&actions, output, 1);
-    pid_t child = -1;
-    const int failed = posix_spawn(&child, AS_NOBODY_PROGRAM, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return failed ? -1 : child;
+    return spawnProgram(std::move(arguments), {.output = output});
 }
 
 void stop(pid_t process)

@@ -141,7 +141,12 @@ std::string unwrapped(const std::string& block)
 std::string daysLeftOf(const std::string& shown)
 {
     const auto date = gateway::calendarDateOf(shown, std::chrono::minutes(0));
-    return date ? "(" + gateway::daysLeftWords(*date, gateway::localToday()) + ")" : std::string();
+    if (!date)
+        return {};
+    std::string words = "(";
+    words += gateway::daysLeftWords(*date, gateway::localToday());
+    words += ')';
+    return words;
 }
 
 } // namespace setezor::testing

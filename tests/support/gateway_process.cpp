@@ -2,14 +2,12 @@
 #include "gateway_process.h"
 
 #include "process_memory.h"
+#include "spawned_program.h"
 
 #include <csignal>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace setezor::testing {
 
@@ -20,16 +18,8 @@ GatewayProcess::GatewayProcess(const std::vector<std::string>& options, const st
         throw std::runtime_error("no pipe for the gateway probe");
     std::vector<std::string> arguments{probe};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    const int failed = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid = spawnProgram(std::move(arguments), {.output = output[1], .closed = output[0]});
+    const bool failed = pid == -1;
     close(output[1]);
     char line[32] = {};
     const ssize_t n = failed ? -1 : read(output[0], line, sizeof line - 1);

@@ -56,6 +56,10 @@ RdapDirectory& Registries::numberServices(NumberKind kind)
 
 namespace {
 
+// An RDAP service that could not be reached is not tried again for this
+// long: a check asks port 43 at once instead of waiting its turn to fail.
+constexpr std::chrono::seconds failedServiceQuiet{60};
+
 // A service's Retry-After is believed up to a day.
 constexpr std::chrono::seconds longestQuiet{24 * 60 * 60};
 
@@ -193,6 +197,8 @@ LookupStep<RdapReply> Registries::fetch(std::string url, LookupBudget& budget)
     if (claimed)
         flight.emplace(kept_, url);
 
+    if (const auto failed = recentFailureOf(host))
+        throw RdapUnreachable(*failed);
     const Turn turn = budgets_.take(host, Clock::now(), budget.deadline);
     if (turn.kind == Turn::Kind::PastDeadline)
         throw RdapUnreachable("время поиска вышло раньше, чем подошла очередь этой службы");
@@ -201,7 +207,17 @@ LookupStep<RdapReply> Registries::fetch(std::string url, LookupBudget& budget)
     co_await ResumeAt{turn.at};
     RdapLimits limits = rdapLimits_;
     limits.maxBody = std::min(limits.maxBody, budget.room);
-    RdapReply reply = co_await fetchRdap(io_, std::move(url), limits, rdapRoutes_, budget.deadline);
+    RdapReply reply;
+    std::string failure;
+    try {
+        reply = co_await fetchRdap(io_, std::move(url), limits, rdapRoutes_, budget.deadline);
+    } catch (const RdapUnreachable& unreachable) {
+        failure = unreachable.what();
+    }
+    if (!failure.empty()) {
+        rememberFailure(host, failure);
+        throw RdapUnreachable(failure);
+    }
     const Clock::time_point given = Clock::now();
     if (reply.status == 429 || (reply.status == 503 && reply.retryAfter)) {
         const Clock::time_point quietUntil = given + std::min(reply.retryAfter.value_or(limitOf(host).backOff), longestQuiet);
@@ -209,11 +225,30 @@ LookupStep<RdapReply> Registries::fetch(std::string url, LookupBudget& budget)
         budget.note += "% Служба RDAP " + host + " просила подождать: следующий запрос к ней — не раньше " + clockTimeOf(quietUntil)
             + ".\n";
     }
-    if (reply.status >= 500)
+    if (reply.status >= 500) {
+        rememberFailure(host, statusText(reply.status));
         throw RdapUnreachable(statusText(reply.status));
+    }
     if (flight && reply.whole && reply.status != 429 && !reply.answeredElsewhere)
         flight->landWith({reply.body, reply.status, given});
     co_return reply;
+}
+
+std::optional<std::string> Registries::recentFailureOf(const std::string& host)
+{
+    const std::lock_guard lock(mutex_);
+    const auto failed = failedServices_.find(host);
+    if (failed == failedServices_.end() || failed->second.until <= Clock::now())
+        return std::nullopt;
+    return failed->second.reason;
+}
+
+void Registries::rememberFailure(const std::string& host, std::string reason)
+{
+    const std::lock_guard lock(mutex_);
+    if (failedServices_.size() >= maxLearnedServers)
+        failedServices_.clear();
+    failedServices_[host] = {Clock::now() + failedServiceQuiet, std::move(reason)};
 }
 
 void Registries::keep(const std::string& serverName, const std::string& query, const RegistryText& answer,

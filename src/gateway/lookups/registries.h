@@ -97,6 +97,9 @@ private:
     // A kept answer of the same query in flight, once it lands; nothing, and
     // `claimed` true, where the caller is the one to ask.
     LookupStep<std::optional<KeptAnswer>> joinOrClaim(const std::string& key, LookupBudget& budget, bool& claimed);
+    // An RDAP service that failed a minute ago or less, and why.
+    std::optional<std::string> recentFailureOf(const std::string& host);
+    void rememberFailure(const std::string& host, std::string reason);
 
     RegistryIo io_;
     WhoisRoute route_;
@@ -111,6 +114,11 @@ private:
     KeptAnswers kept_;
     std::mutex mutex_;
     std::map<std::string, std::string> learnedServers_; // extension → server, from IANA
+    struct FailedService {
+        Clock::time_point until;
+        std::string reason;
+    };
+    std::map<std::string, FailedService> failedServices_; // RDAP host → its recent failure
 };
 
 // A service's failure, as a page and a note say it.

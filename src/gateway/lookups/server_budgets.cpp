@@ -11,16 +11,20 @@ namespace setezor::gateway {
 
 namespace {
 
+// A registry counts queries as they arrive, up to a connection's time after
+// their turns: each span is kept this much longer.
+constexpr std::chrono::seconds arrivalMargin{1};
+
 // The earliest moment from `from` on at which `sent` holds fewer than
 // `span.queries` turns within the span.
 Clock::time_point withinSpan(const std::deque<Clock::time_point>& sent, const LimitSpan& span, Clock::time_point from)
 {
-    const auto inSpan = static_cast<std::size_t>(
-        sent.end() - std::upper_bound(sent.begin(), sent.end(), from - span.length));
+    const auto length = span.length + arrivalMargin;
+    const auto inSpan = static_cast<std::size_t>(sent.end() - std::upper_bound(sent.begin(), sent.end(), from - length));
     const auto most = static_cast<std::size_t>(span.queries);
     if (inSpan < most)
         return from;
-    return sent[sent.size() - most] + span.length;
+    return sent[sent.size() - most] + length;
 }
 
 using WallClock = std::chrono::system_clock;
@@ -51,7 +55,7 @@ Turn ServerBudgets::take(const std::string& service, Clock::time_point now, Cloc
     if (state.quietUntil > now)
         return {Turn::Kind::BackedOff, state.quietUntil, {}};
     for (auto* sent : {&state.sent, &state.personal})
-        while (!sent->empty() && sent->front() <= now - std::chrono::hours(24))
+        while (!sent->empty() && sent->front() <= now - std::chrono::hours(24) - arrivalMargin)
             sent->pop_front();
 
     Clock::time_point turn = std::max(now, state.nextTurn);
@@ -122,7 +126,7 @@ void ServerBudgets::restoreCounts(std::string_view text, Clock::time_point now)
             continue;
         }
         std::deque<Clock::time_point>& turns = kind == "personal" ? state.personal : state.sent;
-        if (moment > now || moment <= now - std::chrono::hours(24) || (!turns.empty() && moment < turns.back()))
+        if (moment > now || moment <= now - std::chrono::hours(24) - arrivalMargin || (!turns.empty() && moment < turns.back()))
             continue;
         turns.push_back(moment);
     }

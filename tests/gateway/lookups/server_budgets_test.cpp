@@ -19,18 +19,18 @@ TEST(ServerBudgets, TheQueryPastALimitIsNotSent)
         const char* service;
         int sent;               // turns taken one after another, all given
         bool personalData;
-        std::chrono::seconds within; // when the next would be within the limit, after the first turn
+        std::chrono::seconds within; // when the next would be within the limit, after the first turn (a second's margin for arrival)
         const char* limit;
     } cases[] = {
-        {"whois.nic.net.ru", 12, true, 60s, "12 запросов в минуту"},
-        {"whois.tcinet.ru", 30, true, 60s, "30 запросов в минуту"},
-        {"rdap.lacnic.net", 10, true, 60s, "10 запросов в минуту"},
-        {"whois.eu", 15, true, 60s, "15 запросов в минуту"},
-        {"whois.dns.be", 100, true, 3600s, "100 запросов в час"},
-        {"whois.centralnic.com", 1800, true, 900s, "1800 запросов за 15 минут"},
-        {"whois.nic.uk", 1000, true, 86400s, "1000 запросов в сутки"},
-        {"whois.ripe.net", 1000, true, 86400s, "1000 запросов в сутки с личными данными"},
-        {"whois.verisign-grs.com", 20, true, 60s, "20 запросов в минуту"},
+        {"whois.nic.net.ru", 12, true, 61s, "12 запросов в минуту"},
+        {"whois.tcinet.ru", 30, true, 61s, "30 запросов в минуту"},
+        {"rdap.lacnic.net", 10, true, 61s, "10 запросов в минуту"},
+        {"whois.eu", 15, true, 61s, "15 запросов в минуту"},
+        {"whois.dns.be", 100, true, 3601s, "100 запросов в час"},
+        {"whois.centralnic.com", 1800, true, 901s, "1800 запросов за 15 минут"},
+        {"whois.nic.uk", 1000, true, 86401s, "1000 запросов в сутки"},
+        {"whois.ripe.net", 1000, true, 86401s, "1000 запросов в сутки с личными данными"},
+        {"whois.verisign-grs.com", 20, true, 61s, "20 запросов в минуту"},
     };
     for (const auto& c : cases) {
         ServerBudgets budgets(0ms);
@@ -58,8 +58,8 @@ TEST(ServerBudgets, RipeCountsOnlyTheAnswersWithPersonalData)
         ASSERT_EQ(budgets.take("whois.ripe.net", start, start + 1s, true).kind, Turn::Kind::At) << i;
     EXPECT_EQ(budgets.take("whois.ripe.net", start, start + 1s, true).kind, Turn::Kind::OverLimit);
     EXPECT_EQ(budgets.take("whois.ripe.net", start, start + 1s, false).kind, Turn::Kind::At);
-    // A day later the count is spent again.
-    EXPECT_EQ(budgets.take("whois.ripe.net", start + 24h + 1s, start + 25h, true).kind, Turn::Kind::At);
+    // A day (and the arrival's margin) later the count is spent again.
+    EXPECT_EQ(budgets.take("whois.ripe.net", start + 24h + 2s, start + 25h, true).kind, Turn::Kind::At);
 }
 
 TEST(ServerBudgets, TurnsAreSpacedAndAStricterPaceKept)

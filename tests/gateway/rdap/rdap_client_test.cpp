@@ -189,6 +189,22 @@ TEST_F(RdapTest, ATooManyRequestsAnswerIsHeededForItsRetryAfter)
     }
 }
 
+// A service that could not be reached is not tried again for a minute:
+// the next check goes to port 43 at once, its note saying why.
+TEST_F(RdapTest, AServiceThatFailedIsNotTriedAgainAtOnce)
+{
+    whois("whois.verisign-grs.com", whoisAnswerWith("No match for \"OTHER.COM\".\r\n"));
+    LoopbackServer& registry = rdapServer("rdap.registry.test", answering(503, ""));
+    domainCheck("domain=free&ext=com");
+
+    const std::string block = blockOf(domainCheck("domain=other&ext=com"));
+
+    EXPECT_TRUE(block.starts_with("Домен other.com свободен\n\n% Ответ сервера whois.verisign-grs.com:\n")) << block;
+    EXPECT_TRUE(contains(block, "% Служба RDAP https://rdap.registry.test/com/domain/other.com не ответила: служба ответила кодом 503."))
+        << block;
+    EXPECT_EQ(registry.requests().size(), 1U);
+}
+
 TEST_F(RdapTest, RegistryWithoutPort43IsAnsweredByRdap)
 {
     rdapServer("rdap.registry.test", answering(404, ""));
