@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace setezor::gateway {
@@ -28,8 +29,15 @@ inline AnswerSection rdapSection(std::string url, std::string text)
 // Text for a page's <pre> block, a piece of it bold where it is what the
 // reader looks for (a zone's verdict).
 struct MarkedText {
+    MarkedText(std::string text, bool bold = false, std::string link = {})
+        : text(std::move(text))
+        , bold(bold)
+        , link(std::move(link))
+    {
+    }
+
     std::string text;
-    bool bold = false;
+    bool bold;
     std::string link; // a "mailto:" address the text opens, where it is one
 };
 

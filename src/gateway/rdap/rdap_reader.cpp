@@ -147,7 +147,7 @@ private:
         }
         if (!range)
             return std::nullopt;
-        return NetworkRecord{*range, name_, holder_, country_, abuse_.addresses()};
+        return NetworkRecord{*range, name_, holder_, country_, abuse_.addresses(), {}, 0};
     }
 
     // The part a new object or array plays, from where it opens.

@@ -134,7 +134,7 @@ private:
         const auto range = numberRangeOf(kind, object.key());
         if (!range || (kind != NumberKind::AsNumber && isPlaceholder(object, *range)))
             return std::nullopt;
-        NetworkRecord record{*range, {}, {}, countryOf(object.first("country")), {}};
+        NetworkRecord record{*range, {}, {}, countryOf(object.first("country")), {}, {}, 0};
         record.name = std::string(object.first(kind == NumberKind::AsNumber ? "as-name" : "netname"));
         const Object* organisation = find("organisation", object.first("org"));
         if (organisation)
@@ -280,7 +280,7 @@ std::vector<NetworkRecord> arinNetworks(std::string_view answer, NumberKind kind
         if (name == "NetRange" || name == "ASNumber") {
             close();
             if (const auto range = numberRangeOf(kind, value)) {
-                records.push_back({*range, {}, {}, {}, {}});
+                records.push_back({*range, {}, {}, {}, {}, {}, 0});
                 reading = true;
             }
             return;
