@@ -36,40 +36,16 @@ constexpr auto idleExit = std::chrono::minutes(10);
 const std::string queryCountsFile = "query-counts";
 constexpr std::size_t maxQueryCounts = 4 * 1024 * 1024;
 
-// A cache directory that cannot be used costs only the counts between runs:
-// standard error says why, and the gateway answers all the same.
-void sayCountsAreNotKept(const CacheRefusal& refusal)
-{
-    std::cerr << "setezor-gateway: " << refusal.what() << " (the registries' counts are not kept between runs)" << std::endl;
-}
-
-std::optional<CacheDirectory> countsDirectory()
+// A cache directory or counts file that cannot be used costs only the
+// counts between runs: standard error says why, and the gateway answers all
+// the same.
+template <typename Work>
+void withQueryCounts(Work work)
 {
     try {
-        return CacheDirectory(gatewayCacheDirectory());
+        work();
     } catch (const CacheRefusal& refusal) {
-        sayCountsAreNotKept(refusal);
-    }
-    return std::nullopt;
-}
-
-std::string keptQueryCounts(const CacheDirectory& cache)
-{
-    try {
-        if (const auto counts = cache.read(queryCountsFile, maxQueryCounts))
-            return counts->text;
-    } catch (const CacheRefusal& refusal) {
-        sayCountsAreNotKept(refusal);
-    }
-    return {};
-}
-
-void keepQueryCounts(const CacheDirectory& cache, const std::string& counts)
-{
-    try {
-        cache.replace(queryCountsFile, counts);
-    } catch (const CacheRefusal& refusal) {
-        sayCountsAreNotKept(refusal);
+        std::cerr << "setezor-gateway: " << refusal.what() << " (the registries' counts are not kept between runs)" << std::endl;
     }
 }
 
@@ -134,9 +110,13 @@ int main(int argc, char* argv[])
         for (RdapDirectorySettings* list : {&rdap.domains, &rdap.ipv4, &rdap.ipv6, &rdap.asNumbers})
             list->cacheDirectory = gatewayCacheDirectory();
         Registries registries(onPort43, {}, std::move(rdap));
-        const std::optional<CacheDirectory> cache = countsDirectory();
+        std::optional<CacheDirectory> cache;
+        withQueryCounts([&] { cache.emplace(gatewayCacheDirectory()); });
         if (cache)
-            registries.restoreQueryCounts(keptQueryCounts(*cache));
+            withQueryCounts([&] {
+                if (const auto counts = cache->read(queryCountsFile, maxQueryCounts))
+                    registries.restoreQueryCounts(counts->text);
+            });
         UniqueFd socket = byServiceManager ? std::move(activated) : listeningSocket(listen.host, listen.port);
         const std::string host = byServiceManager ? loopbackHostOf(socket.get()) : listen.host;
         HttpSide server(registries, host, std::move(socket));
@@ -149,7 +129,7 @@ int main(int argc, char* argv[])
         while (server.lookingUp() || std::chrono::steady_clock::now() - server.lastRequest() < idleExit)
             std::this_thread::sleep_for(std::chrono::seconds(30));
         if (cache)
-            keepQueryCounts(*cache, registries.queryCounts());
+            withQueryCounts([&] { cache->replace(queryCountsFile, registries.queryCounts()); });
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "setezor-gateway: " << error.what() << std::endl;

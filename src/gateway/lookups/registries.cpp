@@ -87,6 +87,12 @@ private:
     std::optional<KeptAnswer> answer_;
 };
 
+// A port-43 answer is kept by its server and the very line asked.
+std::string keptKeyOf(const std::string& serverName, const std::string& queryLine)
+{
+    return serverName + " " + queryLine;
+}
+
 std::string keptNote(const std::string& what, Clock::time_point given)
 {
     return "% " + what + " взят из памяти шлюза: ответ регистратуры от " + clockTimeOf(given) + ".\n";
@@ -128,7 +134,7 @@ LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, 
     }
     const WhoisServer server = whoisServerNamed(serverName);
     const std::string line = whoisQuery(server, query, withContacts);
-    const std::string key = serverName + " " + line;
+    const std::string key = keptKeyOf(serverName, line);
     std::optional<KeptAnswer> kept = kept_.recall(key, Clock::now());
     bool claimed = false;
     if (!kept)
@@ -256,8 +262,8 @@ void Registries::keep(const std::string& serverName, const std::string& query, c
 {
     if (!answer.whole || answer.recalled)
         return;
-    const std::string key = serverName + " " + whoisQuery(whoisServerNamed(serverName), query, withContacts);
-    kept_.keep(key, {answer.text, 0, answer.given}, freshFor);
+    kept_.keep(keptKeyOf(serverName, whoisQuery(whoisServerNamed(serverName), query, withContacts)),
+               {answer.text, 0, answer.given}, freshFor);
 }
 
 void Registries::keep(const std::string& url, const RdapReply& reply, std::chrono::seconds freshFor)

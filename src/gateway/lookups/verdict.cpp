@@ -51,12 +51,17 @@ Verdict refusedByRules(std::string reason)
     return {Registration::Unregistrable, std::move(reason), {}, {}, {}};
 }
 
-std::string verdictWords(const Verdict& verdict)
+VerdictWords verdictWords(const Verdict& verdict, const RegistrationFacts& facts, CalendarDate today)
 {
     switch (verdict.registration) {
-    case Registration::Free: return verdict.state.empty() ? "свободен" : "свободен (" + verdict.state + ")";
-    case Registration::Taken: return verdict.state.empty() ? "занят" : "занят: " + verdict.state;
-    case Registration::Unregistrable: return "не регистрируется: " + verdict.reason;
+    case Registration::Free: return {"свободен", verdict.state.empty() ? "" : " (" + verdict.state + ")"};
+    case Registration::Taken: {
+        VerdictWords words{"занят", verdict.state.empty() ? "" : ": " + verdict.state};
+        if (const std::string taken = factsWords(facts, today); !taken.empty())
+            words.rest += ", " + taken;
+        return words;
+    }
+    case Registration::Unregistrable: return {"не регистрируется", ": " + verdict.reason};
     case Registration::Refused:
     case Registration::Unknown: break;
     }
@@ -66,18 +71,12 @@ std::string verdictWords(const Verdict& verdict)
 std::string firstLineOf(const Verdict& verdict, std::string_view shownName, const RegistrationFacts& facts, CalendarDate today)
 {
     const std::string name(shownName);
-    std::string line;
-    switch (verdict.registration) {
-    case Registration::Free:
-    case Registration::Unregistrable: line = "Домен " + name + " " + verdictWords(verdict); break;
-    case Registration::Taken:
-        line = "Домен " + name + " " + verdictWords(verdict);
-        if (const std::string taken = factsWords(facts, today); !taken.empty())
-            line += ", " + taken;
-        break;
-    case Registration::Refused: return "Регистратура отказалась ответить о домене " + name + ". Попробуйте позже.";
-    case Registration::Unknown: return "Из ответа регистратуры не видно, свободен ли домен " + name + ".";
-    }
+    if (verdict.registration == Registration::Refused)
+        return "Регистратура отказалась ответить о домене " + name + ". Попробуйте позже.";
+    const VerdictWords words = verdictWords(verdict, facts, today);
+    if (words.word.empty())
+        return "Из ответа регистратуры не видно, свободен ли домен " + name + ".";
+    std::string line = "Домен " + name + " " + words.word + words.rest;
     if (!verdict.stateLine.empty())
         line += "\nТак сказано в ответе регистратуры: «" + verdict.stateLine + "»";
     return line;

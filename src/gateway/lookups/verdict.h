@@ -56,9 +56,15 @@ std::optional<std::string> otherNameAnswered(const std::vector<std::string>& nam
 // the registry's own state decided it, the answer's line that said it.
 std::string firstLineOf(const Verdict& verdict, std::string_view shownName, const RegistrationFacts& facts = {},
                         CalendarDate today = localToday());
-// A zone's verdict on its line ("свободен", "занят: ожидает удаления",
-// "не регистрируется: …"), without a taken name's facts; nothing where there is none.
-std::string verdictWords(const Verdict& verdict);
+// A verdict in words: its word ("свободен", "занят", "не регистрируется";
+// empty where there is none) and what follows it (" (премиальное имя: …)",
+// ": ожидает удаления", ": в зоне ru — …"), a taken name's expiry, days left
+// from `today` and registrar after it.
+struct VerdictWords {
+    std::string word;
+    std::string rest;
+};
+VerdictWords verdictWords(const Verdict& verdict, const RegistrationFacts& facts, CalendarDate today);
 // Why a zone has no verdict, where its registry refused or said nothing plain.
 std::string zoneReason(Registration registration, std::string_view unclearBecause);
 // A zone whose registry was never asked: the check's time ran out first.

@@ -30,36 +30,20 @@ std::string oneLine(std::string_view text)
     return line;
 }
 
-// A zone's verdict: its word, bold on the page, and what follows it.
-struct ZoneWords {
-    std::string word;
-    std::string rest;
-};
-
-ZoneWords wordsOf(const ZoneVerdict& zone, CalendarDate today)
+// A zone's verdict on its line: its word, bold on the page, and what follows it.
+VerdictWords wordsOf(const ZoneVerdict& zone, CalendarDate today)
 {
-    const std::string words = oneLine(verdictWords(zone.verdict));
-    if (words.empty())
+    const VerdictWords words = verdictWords(zone.verdict, zone.facts, today);
+    if (words.word.empty())
         return {"не ясно", ": " + shortReason(zone.verdict.reason)};
-    const std::size_t end = std::min(words.find_first_of(":("), words.size());
-    ZoneWords split{words.substr(0, end), words.substr(end)};
-    while (split.word.ends_with(' ')) {
-        split.word.pop_back();
-        split.rest.insert(0, " ");
-    }
-    if (zone.verdict.registration == Registration::Taken) {
-        const RegistrationFacts shown{oneLine(zone.facts.expiry), oneLine(zone.facts.registrar), zone.facts.expiryDate};
-        if (const std::string facts = factsWords(shown, today); !facts.empty())
-            split.rest += ", " + facts;
-    }
-    return split;
+    return {words.word, oneLine(words.rest)};
 }
 
 // `text` broken at words to fit after `indent` columns, its later lines
 // indented to them.
 std::string indentedAfter(std::string_view text, std::size_t indent)
 {
-    const std::string wrapped = wrapLines(text, zoneLineColumns > indent + 20 ? zoneLineColumns - indent : 20);
+    const std::string wrapped = wrapLines(text, zoneLineColumns > indent + 20 ? zoneLineColumns - indent : 20, LongWords::Whole);
     std::string lines;
     for (std::size_t at = 0; at < wrapped.size();) {
         const std::size_t end = std::min(wrapped.find('\n', at), wrapped.size());
@@ -96,7 +80,7 @@ std::vector<MarkedText> zoneTable(const std::vector<ZoneVerdict>& zones, Calenda
     for (const ZoneVerdict& zone : zones)
         nameColumn = std::max(nameColumn, characterCount(zone.shown));
     for (const ZoneVerdict& zone : zones) {
-        const ZoneWords words = wordsOf(zone, today);
+        const VerdictWords words = wordsOf(zone, today);
         const std::size_t indent = nameColumn + 2;
         table.push_back({zone.shown + std::string(indent - characterCount(zone.shown), ' '), false});
         table.push_back({words.word, true});

@@ -26,8 +26,9 @@ struct ZoneVerdict {
 // The longest reason a zone's line gives, in characters: a registry sends
 // what it likes.
 constexpr std::size_t maxReasonCharacters = 400;
-// A zone's line is broken under its verdict past this many characters.
-constexpr std::size_t zoneLineColumns = 100;
+// A zone's line is broken under its verdict past this many characters: the
+// result view shows about 84 of the page's characters across.
+constexpr std::size_t zoneLineColumns = 80;
 
 // `text` on one line (line breaks and tabs become a space), cut to
 // maxReasonCharacters characters (UTF-8), "…" marking a cut.

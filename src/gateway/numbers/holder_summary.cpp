@@ -80,7 +80,7 @@ std::vector<MarkedText> holderSummary(const NumberSubject& subject, const std::v
         lines.add("Владелец:", holder);
     if (!network->country.empty())
         lines.add("Страна:", clipToCharacters(network->country, maxCountryCharacters));
-    const std::string whose = network->namedBy.empty() ? "" : network->namedBy;
+    const std::string& whose = network->namedBy;
     if (network->abuse.empty()) {
         lines.add(abuseLabel, (whose.empty() ? std::string("реестр") : whose) + " не называет адреса для жалоб");
         return lines.done();

@@ -82,7 +82,7 @@ TEST_F(ZonesCheckTest, ANameNoOneCanRegisterHasAFigureOfItsOwn)
     whois("whois.afilias.net", answersByQuery({{"google.pro\r\n", registryAnswer("pro_reserved.txt")}}));
     whois("whois.nic.chat", answersByQuery({{"google.chat\r\n", registryAnswer("chat_dpml_google.chat.txt")}}));
 
-    const std::string block = blockOf(domainCheck("domain=google&ext=рф, ru, com, pro, chat"));
+    const std::string block = testing::unwrapped(blockOf(domainCheck("domain=google&ext=рф, ru, com, pro, chat")));
 
     EXPECT_EQ(block, "Свободны: 1 из 5 · заняты: 1 · не регистрируются: 3 · не ясно: 0\n"
                      "google.рф    не регистрируется: в зоне рф — только русские буквы, цифры и дефис\n"
