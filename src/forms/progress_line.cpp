@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view opening = "<!-- ";
 constexpr std::string_view saying = "Проверено зон: ";
 constexpr std::string_view middle = " из ";
+constexpr std::string_view commentEnd = " -->";
 constexpr std::string_view closing = "… -->";
 
 bool isCount(std::string_view digits)
@@ -36,7 +37,7 @@ std::optional<std::string> progressIn(std::string_view line)
     const std::size_t split = counts.find(middle);
     if (split == std::string_view::npos || !isCount(counts.substr(0, split)) || !isCount(counts.substr(split + middle.size())))
         return std::nullopt;
-    return std::string(line.substr(opening.size(), line.size() - opening.size() - 4));
+    return std::string(line.substr(opening.size(), line.size() - opening.size() - commentEnd.size()));
 }
 
 bool beginsProgressLine(std::string_view start)

@@ -99,7 +99,7 @@ LookupStep<WhoisTrail> whoisTrail(Registries& registries, std::string serverName
         if (!text)
             break;
         if (!refusalIn(text->text))
-            registries.keep(serverName, subject.text, *text, keptNetwork, withContacts);
+            registries.keep(*text, keptNetwork);
         const Referral referral = referralIn(serverName, text->text);
         // IANA only says which registry to ask.
         if (serverName != ianaServer)
@@ -158,8 +158,6 @@ LookupStep<NumberRdap> numberRdap(Registries& registries, NumberSubject subject,
     co_return rdap;
 }
 
-} // namespace
-
 // The answer the summary is read from first, the ones that led to it
 // (IANA's, a placeholder's, a referral's) after it in their order.
 std::vector<AnswerSection> decidingAnswerFirst(WhoisTrail trail, const NumberSubject& subject)
@@ -173,6 +171,8 @@ std::vector<AnswerSection> decidingAnswerFirst(WhoisTrail trail, const NumberSub
     }
     return std::move(trail.sections);
 }
+
+} // namespace
 
 LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form)
 {

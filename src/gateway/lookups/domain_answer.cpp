@@ -42,7 +42,6 @@ std::chrono::seconds freshnessOf(const Verdict& verdict)
 // once, and its own links are not followed.
 LookupStep<std::optional<AnswerSection>> registrarRecord(Registries& registries, std::string url, LookupBudget& budget)
 {
-    std::string failure;
     try {
         const RdapReply reply = co_await registries.fetch(url, budget);
         RdapReading reading = readRdapAnswer(reply.status, reply.body, reply.whole);
@@ -53,9 +52,8 @@ LookupStep<std::optional<AnswerSection>> registrarRecord(Registries& registries,
                 + (reading.reason.empty() ? "код " + std::to_string(reply.status) : reading.reason) + ".\n";
         co_return rdapSection(reply.url, std::move(reading.text));
     } catch (const RdapUnreachable& unreachable) {
-        failure = unreachable.what();
+        budget.note += "% Запись регистратора " + url + " не получена: " + unreachable.what() + ".\n";
     }
-    budget.note += "% Запись регистратора " + url + " не получена: " + failure + ".\n";
     co_return std::nullopt;
 }
 
@@ -92,7 +90,7 @@ LookupStep<DomainAnswer> whoisAnswer(Registries& registries, CheckedName checked
     WhoisReading reading = readWhoisAnswer(server, text->text);
     Verdict verdict =
         verdictOn({reading.said, std::move(reading.namesAnswered), false, std::move(reading.state)}, checked.domain, Protocol::Whois);
-    registries.keep(serverName, checked.domain, *text, freshnessOf(verdict));
+    registries.keep(*text, freshnessOf(verdict));
     budget.note += verdict.note;
     DomainAnswer answer{std::move(verdict), std::move(reading.facts), {}, {}};
     if (text->recalled)

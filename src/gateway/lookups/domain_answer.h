@@ -34,6 +34,9 @@ struct DomainAnswer {
     std::vector<AnswerSection> sections;
     // The answer came from the gateway's memory: when the registry gave it.
     std::optional<Clock::time_point> recalledFrom;
+
+    // False where the lookup's time or room ran out before a registry was asked.
+    bool asked() const { return !sections.empty() || verdict.registration == Registration::Unregistrable; }
 };
 
 // One name in one zone: first the zone's rules, and a name they refuse is

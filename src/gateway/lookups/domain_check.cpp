@@ -57,8 +57,7 @@ LookupStep<Page> domainCheck(Registries& registries, DomainCheckForm form, Zones
     const CheckedName checked = checkedName(name.typed, name.ascii, zones.front());
     LookupBudget budget = registries.startBudget();
     DomainAnswer answer = co_await domainAnswer(registries, checked, budget);
-    const bool verdictWithoutAnswer = answer.verdict.registration == Registration::Unregistrable && answer.sections.empty();
-    std::string firstLine = answer.sections.empty() && !verdictWithoutAnswer ? std::string() : firstLineOf(answer.verdict, checked.shown, answer.facts);
+    std::string firstLine = answer.asked() ? firstLineOf(answer.verdict, checked.shown, answer.facts) : std::string();
     if (!name.note.empty() && !firstLine.empty())
         firstLine += "\n" + name.note;
     co_return Page{200, answerPage({{std::move(firstLine)}}, std::move(answer.sections), std::move(budget.note))};

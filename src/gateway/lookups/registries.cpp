@@ -87,12 +87,6 @@ private:
     std::optional<KeptAnswer> answer_;
 };
 
-// A port-43 answer is kept by its server and the very line asked.
-std::string keptKeyOf(const std::string& serverName, const std::string& queryLine)
-{
-    return serverName + " " + queryLine;
-}
-
 std::string keptNote(const std::string& what, Clock::time_point given)
 {
     return "% " + what + " взят из памяти шлюза: ответ регистратуры от " + clockTimeOf(given) + ".\n";
@@ -108,8 +102,10 @@ std::string turnRefusal(const std::string& service, const Turn& turn)
 
 } // namespace
 
-LookupStep<std::optional<KeptAnswer>> Registries::joinOrClaim(const std::string& key, LookupBudget& budget, bool& claimed)
+LookupStep<std::optional<KeptAnswer>> Registries::recallOrJoin(const std::string& key, LookupBudget& budget, bool& claimed)
 {
+    if (auto kept = kept_.recall(key, Clock::now()))
+        co_return kept;
     claimed = kept_.claim(key);
     if (claimed)
         co_return std::nullopt;
@@ -134,15 +130,12 @@ LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, 
     }
     const WhoisServer server = whoisServerNamed(serverName);
     const std::string line = whoisQuery(server, query, withContacts);
-    const std::string key = keptKeyOf(serverName, line);
-    std::optional<KeptAnswer> kept = kept_.recall(key, Clock::now());
+    const std::string key = serverName + " " + line; // a port-43 answer is kept by its server and the very line asked
     bool claimed = false;
-    if (!kept)
-        kept = co_await joinOrClaim(key, budget, claimed);
-    if (kept) {
+    if (auto kept = co_await recallOrJoin(key, budget, claimed)) {
         budget.room -= std::min(budget.room, kept->text.size());
         budget.note += keptNote("Ответ сервера " + serverName, kept->given);
-        co_return RegistryText{std::move(kept->text), true, kept->given, true};
+        co_return RegistryText{std::move(kept->text), true, kept->given, true, key};
     }
     std::optional<Flight> flight;
     if (claimed)
@@ -171,7 +164,7 @@ LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, 
     const bool whole = !answer.cut && !answer.stalled;
     if (!whole)
         answer.bytes.resize(withoutSplitCharacter(answer.bytes).size());
-    RegistryText text{answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry), whole, given, false};
+    RegistryText text{answerToUtf8(std::move(answer.bytes), server.charset, server.russianRegistry), whole, given, false, key};
     if (const auto wait = refusalIn(text.text)) {
         const Clock::time_point quietUntil = given + (*wait > std::chrono::seconds(0) ? *wait : limitOf(serverName).backOff);
         budgets_.backOff(serverName, quietUntil);
@@ -186,11 +179,8 @@ LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, 
 LookupStep<RdapReply> Registries::fetch(std::string url, LookupBudget& budget)
 {
     const std::string host(hostOfUrl(url));
-    std::optional<KeptAnswer> kept = kept_.recall(url, Clock::now());
     bool claimed = false;
-    if (!kept)
-        kept = co_await joinOrClaim(url, budget, claimed);
-    if (kept) {
+    if (auto kept = co_await recallOrJoin(url, budget, claimed)) {
         budget.note += keptNote("Ответ службы RDAP " + url, kept->given);
         RdapReply recalled;
         recalled.status = kept->status;
@@ -214,15 +204,11 @@ LookupStep<RdapReply> Registries::fetch(std::string url, LookupBudget& budget)
     RdapLimits limits = rdapLimits_;
     limits.maxBody = std::min(limits.maxBody, budget.room);
     RdapReply reply;
-    std::string failure;
     try {
         reply = co_await fetchRdap(io_, std::move(url), limits, rdapRoutes_, budget.deadline);
     } catch (const RdapUnreachable& unreachable) {
-        failure = unreachable.what();
-    }
-    if (!failure.empty()) {
-        rememberFailure(host, failure);
-        throw RdapUnreachable(failure);
+        rememberFailure(host, unreachable.what());
+        throw;
     }
     const Clock::time_point given = Clock::now();
     if (reply.status == 429 || (reply.status == 503 && reply.retryAfter)) {
@@ -257,13 +243,11 @@ void Registries::rememberFailure(const std::string& host, std::string reason)
     failedServices_[host] = {Clock::now() + failedServiceQuiet, std::move(reason)};
 }
 
-void Registries::keep(const std::string& serverName, const std::string& query, const RegistryText& answer,
-                      std::chrono::seconds freshFor, bool withContacts)
+void Registries::keep(const RegistryText& answer, std::chrono::seconds freshFor)
 {
     if (!answer.whole || answer.recalled)
         return;
-    kept_.keep(keptKeyOf(serverName, whoisQuery(whoisServerNamed(serverName), query, withContacts)),
-               {answer.text, 0, answer.given}, freshFor);
+    kept_.keep(answer.keptAs, {answer.text, 0, answer.given}, freshFor);
 }
 
 void Registries::keep(const std::string& url, const RdapReply& reply, std::chrono::seconds freshFor)

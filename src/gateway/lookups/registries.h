@@ -44,6 +44,7 @@ struct RegistryText {
     bool whole = true; // false: cut at the lookup's room, or broken off
     Clock::time_point given;
     bool recalled = false; // from the gateway's memory, given earlier
+    std::string keptAs;    // its server and the very line asked
 };
 
 // What every question shares: the registry thread that waits on every
@@ -77,8 +78,7 @@ public:
     // nor one whose limit the query would pass.
     LookupStep<RdapReply> fetch(std::string url, LookupBudget& budget);
     // Keeps a whole answer for `freshFor`, to answer the same query again.
-    void keep(const std::string& serverName, const std::string& query, const RegistryText& answer, std::chrono::seconds freshFor,
-              bool withContacts = true);
+    void keep(const RegistryText& answer, std::chrono::seconds freshFor);
     void keep(const std::string& url, const RdapReply& reply, std::chrono::seconds freshFor);
 
     // The whois server of an extension (ASCII): the table's, or the one IANA
@@ -94,9 +94,9 @@ public:
     RdapDirectory& numberServices(NumberKind kind);
 
 private:
-    // A kept answer of the same query in flight, once it lands; nothing, and
-    // `claimed` true, where the caller is the one to ask.
-    LookupStep<std::optional<KeptAnswer>> joinOrClaim(const std::string& key, LookupBudget& budget, bool& claimed);
+    // The kept answer, or that of the same query in flight once it lands;
+    // nothing, and `claimed` true, where the caller is the one to ask.
+    LookupStep<std::optional<KeptAnswer>> recallOrJoin(const std::string& key, LookupBudget& budget, bool& claimed);
     // An RDAP service that failed a minute ago or less, and why.
     std::optional<std::string> recentFailureOf(const std::string& host);
     void rememberFailure(const std::string& host, std::string reason);

@@ -36,7 +36,7 @@ LookupStep<ZoneVerdict> zoneVerdict(Registries& registries, CheckedName checked,
         verdict.facts = std::move(answer.facts);
         verdict.recalledFrom = answer.recalledFrom;
         const Registration registration = verdict.verdict.registration;
-        if (answer.sections.empty() && registration != Registration::Unregistrable)
+        if (!answer.asked())
             verdict.verdict.reason = unaskedZoneReason;
         else if (registration == Registration::Refused || registration == Registration::Unknown)
             verdict.verdict.reason = zoneReason(registration, verdict.verdict.reason);

@@ -4,7 +4,6 @@
 #include "text/ascii.h"
 #include "text/code_pages.h"
 
-#include <algorithm>
 #include <cctype>
 #include <tuple>
 

@@ -11,7 +11,6 @@
 #include <memory>
 #include <netdb.h>
 #include <sys/socket.h>
-#include <unistd.h>
 #include <utility>
 
 namespace setezor::gateway {

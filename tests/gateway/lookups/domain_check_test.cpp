@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/gateway_fixture.h"
 #include "gateway/whois/whois_servers.h"
+#include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
 #include "support/recorded_answers.h"
 #include "support/scripted_gateway_test.h"
-#include "support/test_sockets.h"
-#include "system/socket_address.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
-#include <future>
-#include <poll.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
+#include <string>
 #include <vector>
 
 // Domain checks as the window meets them: forms posted to the gateway over
@@ -25,7 +17,6 @@
 namespace setezor {
 namespace {
 
-using namespace std::chrono_literals;
 using testing::LoopbackServer;
 using testing::ServerConnection;
 using testing::whoisAnswerWith;

@@ -2,12 +2,10 @@
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
 #include "support/scripted_gateway_test.h"
-#include "support/test_sockets.h"
 #include "system/socket_address.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <future>
 #include <poll.h>

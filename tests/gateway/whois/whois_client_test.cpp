@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "gateway/whois/whois_client.h"
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
 #include "support/scripted_gateway_test.h"
-#include "support/test_sockets.h"
-#include "system/socket_address.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <future>
-#include <poll.h>
-#include <sys/socket.h>
+#include <map>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 // The port-43 client as lookups use it: public addresses only, answers cut
