@@ -9,7 +9,7 @@ namespace setezor {
 
 namespace {
 
-void addWrappedLine(std::string& out, std::string_view line, std::size_t columns, LongWords longWords)
+void addWrappedLine(std::string& out, std::string_view line, std::size_t columns)
 {
     for (;;) {
         // Walk `columns` characters, noting the last space among them.
@@ -28,14 +28,7 @@ void addWrappedLine(std::string& out, std::string_view line, std::size_t columns
         }
         if (line[pos] == ' ') // a space just past the limit breaks there
             lastSpace = pos;
-        std::size_t cut = lastSpace != std::string_view::npos && lastSpace > 0 ? lastSpace : pos;
-        if (cut == pos && longWords == LongWords::Whole) {
-            cut = line.find(' ', pos);
-            if (cut == std::string_view::npos) {
-                out += line;
-                return;
-            }
-        }
+        const std::size_t cut = lastSpace != std::string_view::npos && lastSpace > 0 ? lastSpace : pos;
         out.append(line.substr(0, cut)).append("\n");
         line.remove_prefix(line[cut] == ' ' ? cut + 1 : cut);
     }
@@ -43,13 +36,13 @@ void addWrappedLine(std::string& out, std::string_view line, std::size_t columns
 
 } // namespace
 
-std::string wrapLines(std::string_view text, std::size_t columns, LongWords longWords)
+std::string wrapLines(std::string_view text, std::size_t columns)
 {
     std::string out;
     out.reserve(text.size() + text.size() / columns);
     for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        addWrappedLine(out, text.substr(start, end - start), columns, longWords);
+        addWrappedLine(out, text.substr(start, end - start), columns);
         if (end == text.size())
             break;
         out += '\n';

@@ -7,13 +7,9 @@
 
 namespace setezor {
 
-// What becomes of a word longer than a line.
-enum class LongWords { Broken, Whole };
-
 // `text` with each line longer than `columns` characters broken at its last
 // space that fits (the space itself dropped), or where none does, after
-// `columns` characters (LongWords::Broken) or at the space after the long
-// word (LongWords::Whole). Characters are UTF-8 code points.
-std::string wrapLines(std::string_view text, std::size_t columns, LongWords longWords = LongWords::Broken);
+// `columns` characters. Characters are UTF-8 code points.
+std::string wrapLines(std::string_view text, std::size_t columns);
 
 } // namespace setezor

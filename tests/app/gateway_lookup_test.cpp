@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -80,7 +81,8 @@ TEST_F(GatewayLookupTest, ANameInSeveralZonesGivesALineForEach)
     EXPECT_EQ(tcinet.requests(), std::vector<std::string>{"xn--e1afmkfd.xn--p1ai\r\n"});
     EXPECT_EQ(child<QTextBrowser>("resultView")->toPlainText().toStdString(),
               "Свободны: 1 из 2 · заняты: 0 · не регистрируются: 1 · не ясно: 0\n"
-              "пример.ru  не регистрируется: в зоне ru — только латинские буквы, цифры и дефис\n"
+              "пример.ru  не регистрируется: в зоне ru — только латинские буквы, цифры и\n"
+              "           дефис\n"
               "пример.рф  свободен");
 }
 
@@ -120,6 +122,25 @@ TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsHowManyHaveAnswered)
     EXPECT_EQ(resultView->toPlainText().toStdString(), "Свободны: 2 из 2 · заняты: 0 · не регистрируются: 0 · не ясно: 0\n"
                                                        "example.ru  свободен\n"
                                                        "example.de  свободен");
+}
+
+// Every zone's line, long reasons broken under its verdict, fits across the
+// result view of the window as it opens, its scroll bar showing: nothing
+// hides past the right edge.
+TEST_F(GatewayLookupTest, EveryZoneFitsTheResultViewAcross)
+{
+    makeForm(gateway.url());
+    child<QLineEdit>("nameEdit")->setText("moysayt");
+    child<QComboBox>("extensionBox")->setEditText("*");
+
+    click("checkDomainButton");
+    waitForResultShown();
+
+    auto* resultView = child<QTextBrowser>("resultView");
+    const std::string shown = resultView->toPlainText().toStdString();
+    EXPECT_NE(shown.find("не ясно: Сервер whois"), std::string::npos) << shown;
+    EXPECT_TRUE(resultView->verticalScrollBar()->isVisible());
+    EXPECT_EQ(resultView->horizontalScrollBar()->maximum(), 0) << shown;
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 #include "loopback_server.h"
 #include "test_sockets.h"
 
+#include "gateway/lookups/zone_table.h"
 #include "gateway/names/calendar_date.h"
 #include "gateway/serving/listening_socket.h"
 #include "system/socket_address.h"
+#include "text/code_pages.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -119,20 +121,39 @@ std::string blockOf(const std::string& answer)
     return block;
 }
 
+namespace {
+
+// A zone's line broken inside a word longer than its room: that room filled
+// after the indent, and no space in it.
+bool brokenInsideAWord(std::string_view line, std::size_t indent)
+{
+    std::size_t pos = 0;
+    for (std::size_t skipped = 0; skipped < indent && pos < line.size(); ++skipped)
+        nextCodePoint(line, pos);
+    const std::string_view room = line.substr(pos);
+    return characterCount(room) == gateway::zoneLineColumns - indent && room.find(' ') == std::string_view::npos;
+}
+
+} // namespace
+
 std::string unwrapped(const std::string& block)
 {
     std::string joined;
+    std::string_view previous;
     for (std::size_t at = 0; at < block.size();) {
         const std::size_t end = std::min(block.find('\n', at), block.size());
-        const std::string line = block.substr(at, end - at);
+        const std::string_view line = std::string_view(block).substr(at, end - at);
         if (line.starts_with("  ") && !joined.empty() && joined.back() == '\n') {
+            const std::size_t indent = line.find_first_not_of(' ');
             joined.pop_back();
-            joined += " " + line.substr(line.find_first_not_of(' '));
+            joined += brokenInsideAWord(previous, indent) ? "" : " ";
+            joined += line.substr(indent);
         } else {
             joined += line;
         }
         if (end < block.size())
             joined += '\n';
+        previous = line;
         at = end + 1;
     }
     return joined;

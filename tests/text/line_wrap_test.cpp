@@ -24,12 +24,5 @@ TEST(LineWrap, LongLinesBreakAtTheirLastFittingSpace)
         EXPECT_EQ(wrapLines(c.text, 10), c.wrapped) << c.text;
 }
 
-TEST(LineWrap, ALongWordCanStayWhole)
-{
-    EXPECT_EQ(wrapLines("a unbreakable-word-here b c", 10, LongWords::Whole), "a\nunbreakable-word-here\nb c");
-    EXPECT_EQ(wrapLines("unbreakable-word-here", 10, LongWords::Whole), "unbreakable-word-here");
-    EXPECT_EQ(wrapLines("one two three four", 10, LongWords::Whole), "one two\nthree four");
-}
-
 } // namespace
 } // namespace setezor

@@ -27,8 +27,9 @@ struct ZoneVerdict {
 // what it likes.
 constexpr std::size_t maxReasonCharacters = 400;
 // A zone's line is broken under its verdict past this many characters: the
-// result view shows about 84 of the page's characters across.
-constexpr std::size_t zoneLineColumns = 80;
+// result view of the window as it opens shows 77 of the page's characters
+// across while its scroll bar shows, one kept for other fonts.
+constexpr std::size_t zoneLineColumns = 76;
 
 // `text` on one line (line breaks and tabs become a space), cut to
 // maxReasonCharacters characters (UTF-8), "…" marking a cut.

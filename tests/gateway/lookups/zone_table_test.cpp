@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/lookups/zone_table.h"
+#include "support/gateway_fixture.h"
 #include "text/code_pages.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,13 @@ TEST(ZoneTable, CountsThenALinePerZoneInOneColumn)
     const std::vector<MarkedText> table = zoneTable(zones, today);
     EXPECT_EQ(plainTextOf(table), "Свободны: 2 из 8 · заняты: 3 · не регистрируются: 1 · не ясно: 2\n"
                                   "пример.ru    свободен\n"
-                                  "example.com  занят, до 14.09.2028 (ещё 621 день), регистратор MarkMonitor Inc.\n"
+                                  "example.com  занят, до 14.09.2028 (ещё 621 день), регистратор MarkMonitor\n"
+                                  "             Inc.\n"
                                   "пример.рф    занят\n"
                                   "пример.fr    не ясно: регистратура отказалась ответить, попробуйте позже\n"
                                   "пример.de    не ясно: Служба RDAP не ответила. Сервер whois не ответил\n"
-                                  "пример.it    не регистрируется: имя не выдаётся: регистратура не допускает его\n"
+                                  "пример.it    не регистрируется: имя не выдаётся: регистратура не допускает\n"
+                                  "             его\n"
                                   "пример.org   занят: ожидает удаления, до 10.01.2027 (ещё 8 дней)\n"
                                   "пример.cc    свободен (премиальное имя: по цене регистратуры, выше обычной)\n");
     std::vector<std::string> bold;
@@ -71,10 +74,7 @@ TEST(ZoneTable, ALongReasonIsBrokenUnderItsVerdictNotCut)
     }
     EXPECT_GE(lines, 3U);
     // Joined again, the lines are the reason whole.
-    std::string joined = table;
-    for (std::size_t at; (at = joined.find("\n" + std::string(20, ' '))) != std::string::npos;)
-        joined.replace(at, 21, " ");
-    EXPECT_NE(joined.find("не ясно: " + reason + "\n"), std::string::npos) << table;
+    EXPECT_NE(testing::unwrapped(table).find("не ясно: " + reason + "\n"), std::string::npos) << table;
 }
 
 TEST(ZoneTable, ReasonsAreCutOnlyPastTheirMost)
