@@ -124,23 +124,25 @@ TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsHowManyHaveAnswered)
                                                        "example.de  свободен");
 }
 
-// Every zone's line, long reasons broken under its verdict, fits across the
-// result view of the window as it opens, its scroll bar showing: nothing
-// hides past the right edge.
-TEST_F(GatewayLookupTest, EveryZoneFitsTheResultViewAcross)
+// The gateway's own lines fit across the result view of the window as it
+// opens, its scroll bar showing or not: every zone's line, long reasons
+// broken under its verdict, and a failure's message. Nothing hides past
+// the right edge.
+TEST_F(GatewayLookupTest, TheGatewaysLinesFitTheResultViewAcross)
 {
     makeForm(gateway.url());
-    child<QLineEdit>("nameEdit")->setText("moysayt");
-    child<QComboBox>("extensionBox")->setEditText("*");
-
-    click("checkDomainButton");
-    waitForResultShown();
-
     auto* resultView = child<QTextBrowser>("resultView");
-    const std::string shown = resultView->toPlainText().toStdString();
-    EXPECT_NE(shown.find("не ясно: Сервер whois"), std::string::npos) << shown;
-    EXPECT_TRUE(resultView->verticalScrollBar()->isVisible());
-    EXPECT_EQ(resultView->horizontalScrollBar()->maximum(), 0) << shown;
+    for (const char* zones : {"*", "com"}) {
+        child<QLineEdit>("nameEdit")->setText("moysayt");
+        child<QComboBox>("extensionBox")->setEditText(zones);
+
+        click("checkDomainButton");
+        waitForResultShown();
+
+        const std::string shown = resultView->toPlainText().toStdString();
+        EXPECT_NE(shown.find("недоступен"), std::string::npos) << shown;
+        EXPECT_EQ(resultView->horizontalScrollBar()->maximum(), 0) << shown;
+    }
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 #include "loopback_server.h"
 #include "test_sockets.h"
 
-#include "gateway/lookups/zone_table.h"
+#include "gateway/page/answer_page.h"
 #include "gateway/names/calendar_date.h"
 #include "gateway/serving/listening_socket.h"
 #include "system/socket_address.h"
 #include "text/code_pages.h"
 
+#include <algorithm>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -131,10 +132,16 @@ bool brokenInsideAWord(std::string_view line, std::size_t indent)
     for (std::size_t skipped = 0; skipped < indent && pos < line.size(); ++skipped)
         nextCodePoint(line, pos);
     const std::string_view room = line.substr(pos);
-    return characterCount(room) == gateway::zoneLineColumns - indent && room.find(' ') == std::string_view::npos;
+    return characterCount(room) == gateway::viewColumns - indent && room.find(' ') == std::string_view::npos;
 }
 
 } // namespace
+
+std::string joinedLines(std::string block)
+{
+    std::replace(block.begin(), block.end(), '\n', ' ');
+    return block;
+}
 
 std::string unwrapped(const std::string& block)
 {

@@ -64,6 +64,8 @@ std::string blockOf(const std::string& answer);
 // The block with each line broken under a zone's verdict joined to the line
 // it continues, as one line of text (a word broken for its length whole again).
 std::string unwrapped(const std::string& block);
+// A message's lines, broken at words to fit the view, joined again by spaces.
+std::string joinedLines(std::string block);
 // "(ещё 152 дня)" or "(истёк 3 дня назад)" for an expiry shown "ДД.ММ.ГГГГ", today.
 std::string daysLeftOf(const std::string& shown);
 

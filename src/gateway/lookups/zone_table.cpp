@@ -43,7 +43,7 @@ VerdictWords wordsOf(const ZoneVerdict& zone, CalendarDate today)
 // indented to them.
 std::string indentedAfter(std::string_view text, std::size_t indent)
 {
-    const std::string wrapped = wrapLines(text, zoneLineColumns > indent + 20 ? zoneLineColumns - indent : 20);
+    const std::string wrapped = wrapLines(text, viewColumns > indent + 20 ? viewColumns - indent : 20);
     std::string lines;
     for (std::size_t at = 0; at < wrapped.size();) {
         const std::size_t end = std::min(wrapped.find('\n', at), wrapped.size());

@@ -26,10 +26,6 @@ struct ZoneVerdict {
 // The longest reason a zone's line gives, in characters: a registry sends
 // what it likes.
 constexpr std::size_t maxReasonCharacters = 400;
-// A zone's line is broken under its verdict past this many characters: the
-// result view of the window as it opens shows 77 of the page's characters
-// across while its scroll bar shows, one kept for other fonts.
-constexpr std::size_t zoneLineColumns = 76;
 
 // `text` on one line (line breaks and tabs become a space), cut to
 // maxReasonCharacters characters (UTF-8), "…" marking a cut.
@@ -39,7 +35,7 @@ std::string shortReason(std::string_view text);
 // taken, unregistrable and unclear zones, then a line per zone in the order
 // asked, the names in one column (counted in characters), each verdict's
 // word bold and its reason or facts after it, broken at words under the
-// verdict where the line is long; a taken name's days left counted from `today`.
+// verdict past viewColumns; a taken name's days left counted from `today`.
 std::vector<MarkedText> zoneTable(const std::vector<ZoneVerdict>& zones, CalendarDate today);
 
 } // namespace setezor::gateway

@@ -302,7 +302,7 @@ std::string plainTextOf(const std::vector<MarkedText>& pieces)
 
 HtmlPage messagePage(std::string message)
 {
-    return pageAround([&](HtmlPage& page) { page.addText(wrapLines(message, maxMessageColumns)); });
+    return pageAround([&](HtmlPage& page) { page.addText(wrapLines(message, viewColumns)); });
 }
 
 } // namespace setezor::gateway

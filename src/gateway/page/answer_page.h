@@ -81,6 +81,12 @@ struct Page {
 // nor the window holding it ever grows with what a registry sends.
 constexpr std::size_t maxPageBytes = 4 * 1024 * 1024;
 
+// The gateway's own lines (a zone's, a message's) are broken past this many
+// characters: the result view of the window as it opens shows 77 of a
+// page's characters across while its scroll bar shows, one kept for other
+// fonts. Registries' answers keep their lines.
+constexpr std::size_t viewColumns = 76;
+
 // The page that carries a lookup's result in one <pre> block: `firstLines`
 // when they hold any text, then each answer under a line naming its server, then
 // `note` when not empty. Answers that would take the page past `budget`
@@ -95,8 +101,7 @@ HtmlPage markedPage(const std::vector<MarkedText>& pieces);
 std::string plainTextOf(const std::vector<MarkedText>& pieces);
 
 // A short page whose <pre> block says `message`, each reason on a line of
-// its own, its lines broken to fit the window's view.
-constexpr std::size_t maxMessageColumns = 100;
+// its own, its lines broken at viewColumns.
 HtmlPage messagePage(std::string message);
 
 } // namespace setezor::gateway

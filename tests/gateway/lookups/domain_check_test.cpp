@@ -227,8 +227,8 @@ TEST_F(DomainCheckTest, ANameTheZoneDoesNotRegisterIsNeverAsked)
     // A name against the rules of every zone is no domain name at all.
     const std::string refused = domainCheck("domain=ab--cd&ext=ru");
     EXPECT_EQ(statusOf(refused), 400);
-    EXPECT_EQ(blockOf(refused), "«ab--cd» не доменное имя: два дефиса подряд на третьем и четвёртом местах бывают только у имён вида\n"
-                                "xn--");
+    EXPECT_EQ(blockOf(refused), "«ab--cd» не доменное имя: два дефиса подряд на третьем и четвёртом местах\n"
+                                "бывают только у имён вида xn--");
     EXPECT_EQ(tcinet.connectionCount() + denic.connectionCount() + nicIt.connectionCount(), 0);
 }
 
@@ -291,8 +291,8 @@ TEST_F(DomainCheckTest, AnExtensionWithoutPort43SaysSo)
     LoopbackServer& info = whois("whois.nic.info", whoisAnswerWith("Domain Name: EXAMPLE.INFO\n"));
     const std::string answer = domainCheck("domain=example&ext=info");
     EXPECT_EQ(statusOf(answer), 502);
-    EXPECT_EQ(blockOf(answer), "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене example.info здесь не\n"
-                               "узнать.");
+    EXPECT_EQ(blockOf(answer), "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене\n"
+                               "example.info здесь не узнать.");
     EXPECT_EQ(info.connectionCount(), 0);
 }
 

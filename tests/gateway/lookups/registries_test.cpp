@@ -111,8 +111,8 @@ TEST_F(RegistriesTest, TheThirteenthQueryToRipnWithinAMinuteIsNotSent)
 
     EXPECT_EQ(statusOf(refused), 502);
     const std::string saying = "Лимит регистратуры whois.nic.net.ru: 12 запросов в минуту, повторите после ";
-    EXPECT_TRUE(blockOf(refused).starts_with(saying)) << blockOf(refused);
-    EXPECT_TRUE(namesATime(blockOf(refused).substr(saying.size()))) << blockOf(refused);
+    EXPECT_TRUE(testing::joinedLines(blockOf(refused)).starts_with(saying)) << blockOf(refused);
+    EXPECT_TRUE(namesATime(testing::joinedLines(blockOf(refused)).substr(saying.size()))) << blockOf(refused);
     EXPECT_NE(zones.find("name13.net.ru  не ясно: " + saying), std::string::npos) << zones;
     EXPECT_NE(zones.find("name13.org.ru  не ясно: " + saying), std::string::npos) << zones;
     EXPECT_EQ(ripn.requests().size(), 12U);
@@ -157,7 +157,8 @@ TEST_F(RegistriesTest, ARecordedRefusalStopsTheQueriesToItsServer)
         EXPECT_NE(refusal.find("% Сервер " + std::string(c.server) + " отказал в ответе: следующий запрос к нему — не раньше "),
                   std::string::npos) << c.file << "\n" << refusal;
         EXPECT_EQ(statusOf(quiet), 502) << c.file;
-        EXPECT_TRUE(blockOf(quiet).starts_with("Регистратура " + std::string(c.server) + " просила подождать, повторите после "))
+        EXPECT_TRUE(testing::joinedLines(blockOf(quiet))
+                        .starts_with("Регистратура " + std::string(c.server) + " просила подождать, повторите после "))
             << c.file << "\n" << blockOf(quiet);
         EXPECT_EQ(registry.requests().size(), 1U) << c.file;
     }

@@ -68,7 +68,7 @@ TEST(ZoneTable, ALongReasonIsBrokenUnderItsVerdictNotCut)
     std::size_t lines = 0;
     for (std::size_t at = table.find('\n') + 1; at < table.size(); at = table.find('\n', at) + 1, ++lines) {
         const std::string line = table.substr(at, table.find('\n', at) - at);
-        EXPECT_LE(characterCount(line), zoneLineColumns) << line;
+        EXPECT_LE(characterCount(line), viewColumns) << line;
         EXPECT_TRUE(lines == 0 ? line.starts_with("moy-novyy-sayt.com  не ясно: ") : line.starts_with(std::string(20, ' ')))
             << line;
     }

@@ -219,10 +219,10 @@ TEST_F(RdapTest, RdapAndPort43BothFailingSaysSoOnce)
     const std::string answer = domainCheck("domain=example&ext=info");
     EXPECT_EQ(statusOf(answer), 502);
     // Each service's reason on a line of its own, no line wider than the view.
-    EXPECT_EQ(blockOf(answer), "Служба RDAP https://rdap.registry.test/info/domain/example.info не ответила: служба ответила кодом\n"
-                               "500.\n"
-                               "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене example.info здесь не\n"
-                               "узнать.");
+    EXPECT_EQ(blockOf(answer), "Служба RDAP https://rdap.registry.test/info/domain/example.info не ответила:\n"
+                               "служба ответила кодом 500.\n"
+                               "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене\n"
+                               "example.info здесь не узнать.");
 }
 
 TEST_F(RdapTest, CyrillicNameIsAskedInItsAsciiFormAndShownInBoth)
