@@ -5,6 +5,7 @@
 #include "gateway/lookups/verdict.h"
 #include "gateway/names/domain_name.h"
 #include "text/ascii.h"
+#include "text/line_wrap.h"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ LookupStep<Page> domainCheck(Registries& registries, DomainCheckForm form, Zones
     std::string firstLine = answer.asked() ? firstLineOf(answer.verdict, checked.shown, answer.facts) : std::string();
     if (!name.note.empty() && !firstLine.empty())
         firstLine += "\n" + name.note;
-    co_return Page{200, answerPage({{std::move(firstLine)}}, std::move(answer.sections), std::move(budget.note))};
+    co_return Page{200, answerPage({{wrapLines(firstLine, viewColumns)}}, std::move(answer.sections), std::move(budget.note))};
 }
 
 } // namespace setezor::gateway

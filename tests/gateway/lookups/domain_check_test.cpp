@@ -193,7 +193,7 @@ TEST_F(DomainCheckTest, TheRegistrysOwnStateDecides)
 
         const std::string block = blockOf(testing::exchangeWith(rowGateway.port(), formPost("/tools/whois/check.php", form)));
 
-        EXPECT_TRUE(block.starts_with(c.firstLines)) << c.file << "\n" << block.substr(0, 400);
+        EXPECT_TRUE(testing::joinedLines(block).starts_with(testing::joinedLines(c.firstLines))) << c.file << "\n" << block.substr(0, 400);
         EXPECT_EQ(registry.requests().size(), 1U) << c.file;
     }
 }
@@ -222,7 +222,7 @@ TEST_F(DomainCheckTest, ANameTheZoneDoesNotRegisterIsNeverAsked)
     for (const auto& c : cases) {
         const std::string answer = domainCheck(c.form);
         EXPECT_EQ(statusOf(answer), 200) << c.form;
-        EXPECT_EQ(blockOf(answer), c.firstLine) << c.form;
+        EXPECT_EQ(testing::joinedLines(blockOf(answer)), c.firstLine) << c.form;
     }
     // A name against the rules of every zone is no domain name at all.
     const std::string refused = domainCheck("domain=ab--cd&ext=ru");
@@ -256,7 +256,7 @@ TEST_F(DomainCheckTest, TheNameAndZoneAsTheUserMeantThem)
         const std::size_t asked = tcinet.requests().size();
         const std::string answer = domainCheck(c.form);
         EXPECT_EQ(statusOf(answer), c.status) << c.form;
-        EXPECT_TRUE(blockOf(answer).starts_with(c.page)) << c.form << "\n" << blockOf(answer).substr(0, 300);
+        EXPECT_TRUE(testing::joinedLines(blockOf(answer)).starts_with(testing::joinedLines(c.page))) << c.form << "\n" << blockOf(answer).substr(0, 300);
         EXPECT_EQ(blockOf(answer).find("xn--"), std::string::npos) << c.form;
         const auto queries = tcinet.requests();
         EXPECT_EQ(std::vector<std::string>(queries.begin() + static_cast<std::ptrdiff_t>(asked), queries.end()),

@@ -38,11 +38,10 @@ TEST_F(RdapTest, RegisteredNameIsTakenAndItsRecordReadable)
     const std::string answer = domainCheck("domain=Microsoft&ext=click");
     EXPECT_EQ(statusOf(answer), 200);
     const std::string block = blockOf(answer);
-    EXPECT_EQ(block.rfind("Домен Microsoft.click занят, до 12.11.2024 " + testing::daysLeftOf("12.11.2024") + ", регистратор MarkMonitor Inc.\n\n"
-                          "% Ответ службы RDAP https://rdap.registry.test/click/domain/microsoft.click:\n"
-                          "Домен: microsoft.click\n",
-                          0),
-              0U)
+    EXPECT_TRUE(testing::joinedLines(block).starts_with(testing::joinedLines(
+        "Домен Microsoft.click занят, до 12.11.2024 " + testing::daysLeftOf("12.11.2024") + ", регистратор MarkMonitor Inc.\n\n"
+        "% Ответ службы RDAP https://rdap.registry.test/click/domain/microsoft.click:\n"
+        "Домен: microsoft.click\n")))
         << block;
     EXPECT_TRUE(contains(block, "Регистратор: MarkMonitor Inc.\n")) << block;
     ASSERT_EQ(registry.requests().size(), 1U);
@@ -83,7 +82,7 @@ TEST_F(RdapTest, ANameOnItsWayOutIsTakenWithItsState)
         const std::string block
             = blockOf(testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", "domain=microsoft&ext=click")));
 
-        EXPECT_TRUE(block.starts_with(c.firstLines)) << block.substr(0, 300);
+        EXPECT_TRUE(testing::joinedLines(block).starts_with(testing::joinedLines(c.firstLines))) << block.substr(0, 300);
     }
 }
 
