@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 #include "app/result_view.h"
+#include "forms/progress_line.h"
 #include "http/exchange/form_poster.h"
 #include "support/event_loop_watch.h"
 #include "support/loopback_server.h"
@@ -125,17 +126,23 @@ void bigAnswerCurl(benchmark::State& state)
     }
 }
 
-// A check of all 33 zones as the gateway answers it: a progress line as each
-// zone answers (here one every 30 ms), then the page with the table. The
-// window shows each count as it comes; measured: its longest event-loop gap.
+// A check of all 35 zones as the gateway answers it: a progress line as each
+// zone answers (here one every 30 ms), showing the zones landed and those
+// awaited, then the page with the table. The window shows each as it comes;
+// measured: its longest event-loop gap.
 void zonesCheckInTheWindow(benchmark::State& state)
 {
     static LoopbackServer zonesGateway([](ServerConnection& connection) {
         connection.readRequest();
         connection.send("HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n");
-        std::string table = "Свободны: 33 из 33 · заняты: 0 · не регистрируются: 0 · не ясно: 0\n";
-        for (int zone = 0; zone <= 33; ++zone) {
-            connection.send("<!-- Проверено зон: " + std::to_string(zone) + " из 35… -->\n");
+        std::string table = "Свободны: 35 из 35 · заняты: 0 · не регистрируются: 0 · не ясно: 0\n";
+        std::string landed;
+        for (int zone = 0; zone <= 35; ++zone) {
+            std::string shown = "<pre>Проверено зон: " + std::to_string(zone) + " из 35…\n" + landed;
+            for (int awaited = zone; awaited < 35; ++awaited)
+                shown += "example.zone" + std::to_string(awaited) + "  ждём ответа whois.zone" + std::to_string(awaited) + ".example… 2 с\n";
+            connection.send(progressLine(shown + "</pre>"));
+            landed += "example.zone" + std::to_string(zone) + "  <b>свободен</b>\n";
             table += "example.zone" + std::to_string(zone) + "  свободен\n";
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }

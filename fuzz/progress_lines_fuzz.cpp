@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/progress_line.h"
 #include "lookup/progress_lines.h"
 
 #include <cstdint>
@@ -8,8 +9,8 @@
 #include <string_view>
 
 // An answer's body read as it arrives, in pieces of every size the first
-// byte names, shows last what reading it whole shows, and only the
-// gateway's own words.
+// byte names, shows last what reading it whole shows, and only what a
+// progress line of the body carried.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<std::string> lastShown;
     for (std::size_t at = 0; at < body.size(); at += piece) {
         if (auto shown = pieces.read(body.substr(at, piece))) {
-            if (!shown->starts_with("Ответили ") || !shown->ends_with(" зон…") || shown->size() > 60)
+            if (body.find(setezor::progressLine(*shown)) == std::string_view::npos)
                 std::abort();
             lastShown = std::move(shown);
         }

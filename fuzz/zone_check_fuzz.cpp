@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
     } catch (const std::invalid_argument&) {
     }
-    ZoneVerdict taken{"x", {}, registrationFactsIn(answer), {}};
+    ZoneVerdict taken{"x", {}, registrationFactsIn(answer), {}, {}};
     taken.verdict.registration = Registration::Taken;
-    ZoneVerdict unclear{"y", {}, {}, {}};
+    ZoneVerdict unclear{"y", {}, {}, {}, {}};
     unclear.verdict.reason = std::string(answer);
     // Whatever the answer holds, each zone's text stays under its own name:
     // every line is the count, a zone's line or one under its verdict.

@@ -76,7 +76,7 @@ MainWindow::MainWindow(DesktopSeams seams, QWidget* parent)
           .progress =
               [this](const std::string& progress) {
                   ui->pages->setCurrentIndex(1);
-                  ui->resultView->showProgress(QString::fromStdString(progress));
+                  ui->resultView->showProgress(progress);
               },
       })
 {

@@ -49,9 +49,9 @@ void ResultView::showResultFile(const QString& path)
     QTimer::singleShot(0, this, [this, path] { showFile(path); });
 }
 
-void ResultView::showProgress(const QString& progress)
+void ResultView::showProgress(const std::string& progress)
 {
-    setPlainText(progress);
+    setHtml(QString::fromStdString(safeResultHtml(progress).html));
 }
 
 void ResultView::showFile(const QString& path)

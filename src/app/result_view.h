@@ -24,8 +24,9 @@ public:
     // Returns at once; the file is read and shown on a later turn of the
     // event loop, and then resultShown is emitted.
     void showResultFile(const QString& path);
-    // While a lookup runs: how far it has come, until its result is shown.
-    void showProgress(const QString& progress);
+    // While a lookup runs: what it has come to (markup, cut down as a
+    // result is), until its result is shown.
+    void showProgress(const std::string& progress);
 
     // Laying out text takes about 0.1 s a megabyte: beyond this the view shows
     // the beginning and says how much there was, rather than freeze.

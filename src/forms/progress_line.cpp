@@ -2,49 +2,67 @@
 #include "forms/progress_line.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <utility>
 
 namespace setezor {
 
 namespace {
 
-constexpr std::string_view opening = "<!-- ";
-constexpr std::string_view saying = "Проверено зон: ";
-constexpr std::string_view middle = " из ";
-constexpr std::string_view commentEnd = " -->";
-constexpr std::string_view closing = "… -->";
+constexpr std::string_view opening = "<!-- Ход запроса: ";
+constexpr std::string_view closing = " -->";
 
-bool isCount(std::string_view digits)
-{
-    return !digits.empty() && digits.size() <= 4
-        && std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
+constexpr std::array<std::pair<char, std::string_view>, 5> references = {{
+    {'&', "&amp;"},
+    {'<', "&lt;"},
+    {'>', "&gt;"},
+    {'-', "&#45;"},
+    {'\n', "&#10;"},
+}};
 
 } // namespace
 
-std::string progressLine(std::size_t done, std::size_t of)
+std::string progressLine(std::string_view shown)
 {
-    return std::string(opening) + std::string(saying) + std::to_string(done) + std::string(middle) + std::to_string(of)
-        + std::string(closing) + "\n";
+    std::string line(opening);
+    for (const char c : shown) {
+        const auto reference = std::find_if(references.begin(), references.end(), [c](const auto& r) { return r.first == c; });
+        if (reference != references.end())
+            line += reference->second;
+        else
+            line += c;
+    }
+    return line + std::string(closing) + "\n";
 }
 
 std::optional<std::string> progressIn(std::string_view line)
 {
-    const std::size_t head = opening.size() + saying.size();
-    if (!beginsProgressLine(line) || line.size() < head || !line.ends_with(closing))
+    if (!line.starts_with(opening) || !line.ends_with(closing) || line.size() < opening.size() + closing.size())
         return std::nullopt;
-    const std::string_view counts = line.substr(head, line.size() - head - closing.size());
-    const std::size_t split = counts.find(middle);
-    if (split == std::string_view::npos || !isCount(counts.substr(0, split)) || !isCount(counts.substr(split + middle.size())))
-        return std::nullopt;
-    return std::string(line.substr(opening.size(), line.size() - opening.size() - commentEnd.size()));
+    std::string_view written = line.substr(opening.size(), line.size() - opening.size() - closing.size());
+    std::string shown;
+    while (!written.empty()) {
+        if (written.front() != '&') {
+            if (written.front() == '<' || written.front() == '>' || written.front() == '-')
+                return std::nullopt;
+            shown += written.front();
+            written.remove_prefix(1);
+            continue;
+        }
+        const auto reference = std::find_if(references.begin(), references.end(),
+                                            [&](const auto& r) { return written.starts_with(r.second); });
+        if (reference == references.end())
+            return std::nullopt;
+        shown += reference->first;
+        written.remove_prefix(reference->second.size());
+    }
+    return shown;
 }
 
 bool beginsProgressLine(std::string_view start)
 {
-    const std::string begun = std::string(opening) + std::string(saying);
-    const std::size_t compared = std::min(start.size(), begun.size());
-    return start.substr(0, compared) == std::string_view(begun).substr(0, compared);
+    const std::size_t compared = std::min(start.size(), opening.size());
+    return start.substr(0, compared) == opening.substr(0, compared);
 }
 
 } // namespace setezor

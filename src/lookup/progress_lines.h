@@ -8,14 +8,14 @@
 
 namespace setezor {
 
-// The progress a check of several zones sends ahead of its page, one line
-// per zone answered: "<!-- Проверено зон: 12 из 33… -->". Anything else ends
-// them: another service's page shows nothing of itself here. Read as the
-// body arrives, piece by piece: each byte is looked at once.
+// The progress a lookup that keeps the user waiting sends ahead of its
+// page, a line each time it changes (forms/progress_line.h). Anything else
+// ends them: another service's page shows nothing of itself here. Read as
+// the body arrives, piece by piece: each byte is looked at once.
 class ProgressLines {
 public:
-    // The newest progress complete once `arrived` (the body's next bytes)
-    // is read, "Проверено зон: 12 из 33…", when there is one since the last call.
+    // What the newest progress line complete once `arrived` (the body's
+    // next bytes) is read shows, when there is one since the last call.
     std::optional<std::string> read(std::string_view arrived);
 
 private:

@@ -32,9 +32,9 @@ private:
     Value before_;
 };
 
-// The count of answered zones a check of several zones sends ahead of its
-// page, shown as it grows, and taken back when the lookup fails: the result
-// page must not go on saying that a check runs.
+// The progress a lookup sends ahead of its page, shown as it changes, and
+// taken back when the lookup fails: the result page must not go on saying
+// that a lookup runs.
 class ShownProgress {
 public:
     explicit ShownProgress(const std::function<void(const std::string&)>& show)

@@ -46,9 +46,10 @@ struct LookupSeams {
     std::function<void(const OwnGateway&)> startGateway;
     // The answer is in: the window brings its result page to the front.
     std::function<void()> answered;
-    // A check of several zones under way: how many have answered
-    // («Проверено зон: 12 из 33…»), each time that grows; an empty text when
-    // the lookup that showed it fails, which takes the count back.
+    // A lookup that keeps the user waiting: what the result page shows
+    // meanwhile (markup of a page's block: what it waits for, a check's
+    // zones as they land), each time that changes; an empty text when the
+    // lookup that showed it fails, which takes it back.
     std::function<void(const std::string&)> progress;
 };
 

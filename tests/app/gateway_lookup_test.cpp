@@ -47,6 +47,39 @@ TEST_F(GatewayLookupTest, IpLookupShowsTheWhoisAnswer)
               "% Ответ сервера whois.ripe.net:\ninetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC <ncc>\n");
 }
 
+// A registry slow to answer: after a second the result page says whom the
+// lookup waits for and how long it has, counting each second, until the
+// answer takes its place.
+TEST_F(GatewayLookupTest, ASlowRegistrysWaitIsShownEachSecond)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    LoopbackServer ripe([released](ServerConnection& connection) {
+        connection.readLine();
+        released.wait();
+        connection.send("inetnum:        193.0.0.0 - 193.0.7.255\nnetname:        RIPE-NCC\n");
+    });
+    gateway.route("whois.ripe.net", ripe.port());
+    makeForm(gateway.url());
+    child<QLineEdit>("addressEdit")->setText("193.0.6.139");
+    auto* resultView = child<QTextBrowser>("resultView");
+    std::vector<std::string> shown;
+    QObject::connect(resultView, &QTextBrowser::textChanged, [&] { shown.push_back(resultView->toPlainText().toStdString()); });
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resultView->toPlainText() == "Ждём ответа RIPE NCC (whois.ripe.net)… 2 с"; }, 20'000))
+            << resultView->toPlainText().toStdString();
+        release.set_value();
+    });
+
+    click("lookUpAddressButton");
+    waitForResultShown();
+
+    ASSERT_GE(shown.size(), 3U);
+    EXPECT_EQ(shown[0], "Ждём ответа RIPE NCC (whois.ripe.net)… 1 с");
+    EXPECT_EQ(shown[1], "Ждём ответа RIPE NCC (whois.ripe.net)… 2 с");
+    EXPECT_TRUE(resultView->toPlainText().startsWith("Сеть:            193.0.0.0 - 193.0.7.255")) << resultView->toPlainText().toStdString();
+}
+
 TEST_F(GatewayLookupTest, DomainCheckOfACyrillicNameSaysWhetherItIsFree)
 {
     LoopbackServer tcinet(whoisAnswerWith("No entries found for the selected source(s).\n"));
@@ -86,9 +119,10 @@ TEST_F(GatewayLookupTest, ANameInSeveralZonesGivesALineForEach)
               "пример.рф  свободен");
 }
 
-// While the zones answer, the result page says how many have; the window
-// goes on handling its events, and the table replaces the count.
-TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsHowManyHaveAnswered)
+// While the zones answer, the result page shows how many have, each zone's
+// line as it lands and what the others wait for; the window goes on
+// handling its events, and the table takes its place.
+TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsEachZoneAsItLands)
 {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -106,7 +140,13 @@ TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsHowManyHaveAnswered)
     auto* resultView = child<QTextBrowser>("resultView");
     auto* pages = child<QWidget>("pages");
     QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return resultView->toPlainText() == "Проверено зон: 1 из 2…"; }, 20'000))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return resultView->toPlainText().startsWith("Проверено зон: 1 из 2…\n"
+                                                            "example.ru  свободен\n"
+                                                            "example.de  ждём ответа whois.denic.de… ");
+            },
+            20'000))
             << resultView->toPlainText().toStdString();
         // Busy while it runs, over the pages; a link keeps its own cursor.
         EXPECT_EQ(pages->cursor().shape(), Qt::BusyCursor);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 #include "app/result_view.h"
+#include "forms/progress_line.h"
 #include "support/event_loop_watch.h"
 #include "support/loopback_server.h"
 #include "support/temp_dir.h"
@@ -150,7 +151,8 @@ TEST_F(LookupTest, RefusedConnectionEndsInTheErrorBox)
 // the error box says so, and the result page no longer says a check runs.
 TEST_F(LookupTest, ACheckThatFailsAfterItsProgressLeavesNoCount)
 {
-    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n<!-- Проверено зон: 1 из 2… -->\n"));
+    LoopbackServer server(answerWith("HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n"
+                                     + progressLine("<pre>Проверено зон: 1 из 2…\nexample.ru  <b>свободен</b>\n</pre>")));
     makeForm(&server);
     child<QLineEdit>("nameEdit")->setText("example");
     child<QComboBox>("extensionBox")->setEditText("ru de");
@@ -162,7 +164,7 @@ TEST_F(LookupTest, ACheckThatFailsAfterItsProgressLeavesNoCount)
 
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_TRUE(boxes[0].starts_with("error|" + applicationTitle() + "|Connection closed after ")) << boxes[0];
-    EXPECT_EQ(shown, (std::vector<std::string>{"Проверено зон: 1 из 2…", ""}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Проверено зон: 1 из 2…\nexample.ru  свободен", ""}));
     EXPECT_TRUE(fs::exists(form->requestFile()));
 }
 

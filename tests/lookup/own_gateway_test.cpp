@@ -132,8 +132,8 @@ TEST_F(OwnGatewayLookupTest, AnAnswerTheGatewayNeverGivesIsAnError)
     EXPECT_EQ(elsewhere.connectionCount(), 0);
 }
 
-// The gateway's own answer broken off once it has said how many zones have
-// answered, its process ended mid-check: the error says so, and not that a
+// The gateway's own answer broken off once it has shown a zone's line, its
+// process ended mid-check: the error says so, and not that a
 // stranger holds the address.
 TEST_F(OwnGatewayLookupTest, AGatewayEndingMidCheckSaysSo)
 {
@@ -151,7 +151,8 @@ TEST_F(OwnGatewayLookupTest, AGatewayEndingMidCheckSaysSo)
     makeLookup("http://127.0.0.1:" + std::to_string(gateway.port));
     QTimer ending;
     ending.callOnTimeout([&] {
-        if (std::find(progress.begin(), progress.end(), "Проверено зон: 1 из 2…") != progress.end())
+        if (std::any_of(progress.begin(), progress.end(),
+                        [](const std::string& shown) { return shown.find("Проверено зон: 1 из 2…") != std::string::npos; }))
             kill(gateway.pid, SIGKILL), ending.stop();
     });
     ending.start(10);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lookup/progress_lines.h"
 
+#include "forms/progress_line.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -21,12 +23,13 @@ std::vector<std::string> shownAsItArrives(std::string_view body, std::size_t pie
 
 TEST(ProgressLines, TheNewestCompleteLineAsTheBodyArrives)
 {
-    const std::string body = "<!-- Проверено зон: 0 из 3… -->\n<!-- Проверено зон: 2 из 3… -->\n"
-                             "<!-- Проверено зон: 3 из 3… -->\n<!DOCTYPE html>\n<!-- Проверено зон: 9 из 9… -->\n";
-    EXPECT_EQ(shownAsItArrives(body, body.size()), std::vector<std::string>{"Проверено зон: 3 из 3…"});
+    const std::string body = progressLine("<pre>Проверено зон: 0 из 3…</pre>") + progressLine("<pre>Ждём ответа whois.nic.ru… 2 с</pre>")
+        + progressLine("<pre>Проверено зон: 3 из 3…</pre>") + "<!DOCTYPE html>\n" + progressLine("<pre>Проверено зон: 9 из 9…</pre>");
+    EXPECT_EQ(shownAsItArrives(body, body.size()), std::vector<std::string>{"<pre>Проверено зон: 3 из 3…</pre>"});
     for (const std::size_t piece : {1U, 7U, 40U})
         EXPECT_EQ(shownAsItArrives(body, piece),
-                  (std::vector<std::string>{"Проверено зон: 0 из 3…", "Проверено зон: 2 из 3…", "Проверено зон: 3 из 3…"}))
+                  (std::vector<std::string>{"<pre>Проверено зон: 0 из 3…</pre>", "<pre>Ждём ответа whois.nic.ru… 2 с</pre>",
+                                            "<pre>Проверено зон: 3 из 3…</pre>"}))
             << piece;
 }
 
@@ -35,14 +38,13 @@ TEST(ProgressLines, TheNewestCompleteLineAsTheBodyArrives)
 TEST(ProgressLines, NothingElseIsProgress)
 {
     for (const std::string& body : std::vector<std::string>{
-             "<!DOCTYPE html>\n<!-- Проверено зон: 1 из 3… -->\n",
-             "<!-- Проверено зон: 1 из 3… --> и ещё\n",
-             "<!-- Проверено зон: 1 из 33333… -->\n",
-             "<!-- Проверено зон: x из 3… -->\n",
-             "<!-- Проверено зон: 1 из 3… -->",
-             "<!-- " + std::string(200, 'x'),
+             "<!DOCTYPE html>\n" + progressLine("<pre>Проверено зон: 1 из 3…</pre>"),
+             "<!-- Ход запроса: готово --> и ещё\n",
+             "<!-- Ход запроса: <b>готово</b> -->\n",
+             progressLine("готово").substr(0, 30),
+             "<!-- Ход запроса: " + std::string(longestProgressLine, 'x'),
          })
-        EXPECT_EQ(shownAsItArrives(body, 1), std::vector<std::string>{}) << body;
+        EXPECT_EQ(shownAsItArrives(body, 1), std::vector<std::string>{}) << body.substr(0, 100);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "loopback_server.h"
 #include "test_sockets.h"
 
+#include "forms/progress_line.h"
 #include "gateway/page/answer_page.h"
 #include "gateway/names/calendar_date.h"
 #include "gateway/serving/listening_socket.h"
@@ -120,6 +121,20 @@ std::string blockOf(const std::string& answer)
     for (std::size_t at; (at = block.find("<a href=\"")) != std::string::npos;)
         block.erase(at, block.find("\">", at) + 2 - at);
     return block;
+}
+
+std::vector<std::string> progressOf(const std::string& answer)
+{
+    std::vector<std::string> shown;
+    for (std::size_t at = answer.find("\r\n\r\n") + 4; at < answer.size();) {
+        const std::size_t end = std::min(answer.find('\n', at), answer.size());
+        const auto progress = progressIn(std::string_view(answer).substr(at, end - at));
+        if (!progress)
+            break;
+        shown.push_back(blockOf(*progress));
+        at = end + 1;
+    }
+    return shown;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace setezor::testing {
 
@@ -64,6 +65,8 @@ std::string blockOf(const std::string& answer);
 // The block with each line broken under a zone's verdict joined to the line
 // it continues, as one line of text (a word broken for its length whole again).
 std::string unwrapped(const std::string& block);
+// What each progress line ahead of the answer's page showed, as blockOf reads a page.
+std::vector<std::string> progressOf(const std::string& answer);
 // A message's lines, broken at words to fit the view, joined again by spaces.
 std::string joinedLines(std::string block);
 // "(ещё 152 дня)" or "(истёк 3 дня назад)" for an expiry shown "ДД.ММ.ГГГГ", today.

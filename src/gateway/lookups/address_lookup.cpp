@@ -174,7 +174,7 @@ std::vector<AnswerSection> decidingAnswerFirst(WhoisTrail trail, const NumberSub
 
 } // namespace
 
-LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form)
+LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form, LookupProgress* progress)
 {
     const std::string serverName = toAsciiLower(trimSpaces(form.host));
     if (!findWhoisServer(serverName))
@@ -182,6 +182,7 @@ LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form)
                                  "региональные регистратуры, IANA и регистратуры доменных зон.")};
     const NumberSubject subject = numberSubjectOf(form.whois);
     LookupBudget budget = registries.startBudget();
+    budget.awaited = progress ? progress->awaited() : nullptr;
     WhoisTrail trail = co_await whoisTrail(registries, registryHolding(registries, subject), subject, budget);
     if (trail.port43Blocked) {
         NumberRdap rdap = co_await numberRdap(registries, subject, budget);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/lookup_forms.h"
+#include "gateway/lookups/lookup_progress.h"
 #include "gateway/lookups/registries.h"
 #include "gateway/page/answer_page.h"
 
@@ -15,6 +16,7 @@ namespace setezor::gateway {
 // and where to complain. The form's whois server must be one of the
 // table's (403 otherwise). Throws std::invalid_argument for what is no
 // address or AS number, RegistryFailure where no registry answered.
-LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form);
+// `progress`, when given, hears what the lookup waits for as it goes.
+LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form, LookupProgress* progress = nullptr);
 
 } // namespace setezor::gateway

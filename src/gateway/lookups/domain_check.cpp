@@ -47,7 +47,7 @@ MeantName nameAsMeant(const std::string& typed, const std::string& ascii, const 
 
 } // namespace
 
-LookupStep<Page> domainCheck(Registries& registries, DomainCheckForm form, ZonesProgress* progress)
+LookupStep<Page> domainCheck(Registries& registries, DomainCheckForm form, LookupProgress* progress)
 {
     std::vector<AskedZone> zones = zonesAsked(form.ext);
     const std::string typed(trimSpaces(form.domain));
@@ -57,6 +57,7 @@ LookupStep<Page> domainCheck(Registries& registries, DomainCheckForm form, Zones
                                       std::move(name.note));
     const CheckedName checked = checkedName(name.typed, name.ascii, zones.front());
     LookupBudget budget = registries.startBudget();
+    budget.awaited = progress ? progress->awaited() : nullptr;
     DomainAnswer answer = co_await domainAnswer(registries, checked, budget);
     std::string firstLine = answer.asked() ? firstLineOf(answer.verdict, checked.shown, answer.facts) : std::string();
     if (!name.note.empty() && !firstLine.empty())

@@ -9,10 +9,10 @@
 namespace setezor::gateway {
 
 // The domain form: a name in one zone, its first line the verdict and the
-// registries' answers below it; or, for several zones, the zones check,
-// which tells `progress`, when given, of each zone that has its verdict.
+// registries' answers below it; or, for several zones, the zones check.
+// `progress`, when given, hears what the check waits for as it goes.
 // Throws std::invalid_argument for what is no name or zone, RegistryFailure
 // where one zone's registry could not be asked.
-LookupStep<Page> domainCheck(Registries& registries, DomainCheckForm form, ZonesProgress* progress = nullptr);
+LookupStep<Page> domainCheck(Registries& registries, DomainCheckForm form, LookupProgress* progress = nullptr);
 
 } // namespace setezor::gateway

@@ -4,6 +4,7 @@
 #include "gateway/engine/public_address.h"
 #include "gateway/engine/wall_clock.h"
 #include "gateway/lookups/registry_limits.h"
+#include "gateway/numbers/regional_registries.h"
 #include "gateway/rdap/rdap_answer.h"
 #include "gateway/whois/referrals.h"
 #include "gateway/whois/whois_servers.h"
@@ -41,7 +42,7 @@ LookupBudget Registries::startBudget() const
 
 LookupBudget Registries::budget(Clock::time_point deadline, std::size_t room) const
 {
-    return {Clock::now(), deadline, room, room, {}};
+    return {Clock::now(), deadline, room, room, {}, nullptr};
 }
 
 RdapDirectory& Registries::numberServices(NumberKind kind)
@@ -62,6 +63,15 @@ constexpr std::chrono::seconds failedServiceQuiet{60};
 
 // A service's Retry-After is believed up to a day.
 constexpr std::chrono::seconds longestQuiet{24 * 60 * 60};
+
+// A registry as its waits are shown: a regional registry by its name too,
+// "ARIN (whois.arin.net)".
+std::string whomOf(std::string_view host)
+{
+    if (const RegionalRegistry* registry = registryOfHost(host))
+        return std::string(registry->name) + " (" + std::string(host) + ")";
+    return std::string(host);
+}
 
 // How often one who joined a query in flight looks whether it has landed.
 constexpr std::chrono::milliseconds joinPoll{20};
@@ -131,6 +141,7 @@ LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, 
     const WhoisServer server = whoisServerNamed(serverName);
     const std::string line = whoisQuery(server, query, withContacts);
     const std::string key = serverName + " " + line; // a port-43 answer is kept by its server and the very line asked
+    const Awaited::Wait answerWait(budget.awaited, "ответа " + whomOf(serverName));
     bool claimed = false;
     if (auto kept = co_await recallOrJoin(key, budget, claimed)) {
         budget.room -= std::min(budget.room, kept->text.size());
@@ -149,7 +160,10 @@ LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, 
     }
     if (turn.kind != Turn::Kind::At)
         throw RegistryFailure(turnRefusal(serverName, turn));
-    co_await ResumeAt{turn.at};
+    {
+        const Awaited::Wait turnWait(budget.awaited, "своей очереди к " + whomOf(serverName));
+        co_await ResumeAt{turn.at};
+    }
     const bool firstAnswer = budget.room == budget.fullRoom;
     WhoisAnswer answer = co_await askWhois(io_, serverName, route_(serverName), line, limits_, budget.room, budget.deadline);
     const Clock::time_point given = Clock::now();
@@ -179,6 +193,7 @@ LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, 
 LookupStep<RdapReply> Registries::fetch(std::string url, LookupBudget& budget)
 {
     const std::string host(hostOfUrl(url));
+    const Awaited::Wait answerWait(budget.awaited, "ответа " + whomOf(host));
     bool claimed = false;
     if (auto kept = co_await recallOrJoin(url, budget, claimed)) {
         budget.note += keptNote("Ответ службы RDAP " + url, kept->given);
@@ -200,7 +215,10 @@ LookupStep<RdapReply> Registries::fetch(std::string url, LookupBudget& budget)
         throw RdapUnreachable("время поиска вышло раньше, чем подошла очередь этой службы");
     if (turn.kind != Turn::Kind::At)
         throw RdapUnreachable(turnRefusal(host, turn));
-    co_await ResumeAt{turn.at};
+    {
+        const Awaited::Wait turnWait(budget.awaited, "своей очереди к " + whomOf(host));
+        co_await ResumeAt{turn.at};
+    }
     RdapLimits limits = rdapLimits_;
     limits.maxBody = std::min(limits.maxBody, budget.room);
     RdapReply reply;

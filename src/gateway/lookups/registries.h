@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/engine/awaited.h"
 #include "gateway/engine/lookup_task.h"
 #include "gateway/engine/registry_io.h"
 #include "gateway/lookups/kept_answers.h"
@@ -36,6 +37,7 @@ struct LookupBudget {
     std::size_t room;     // what its answers may still take
     std::size_t fullRoom; // what they could take at its start
     std::string note;
+    Awaited* awaited = nullptr; // told what the lookup waits for, where someone watches
 };
 
 // A port-43 server's answer, as UTF-8.

@@ -33,6 +33,8 @@ std::string oneLine(std::string_view text)
 // A zone's verdict on its line: its word, bold on the page, and what follows it.
 VerdictWords wordsOf(const ZoneVerdict& zone, CalendarDate today)
 {
+    if (!zone.awaiting.empty())
+        return {"", zone.awaiting};
     const VerdictWords words = verdictWords(zone.verdict, zone.facts, today);
     if (words.word.empty())
         return {"не ясно", ": " + shortReason(zone.verdict.reason)};
@@ -62,6 +64,25 @@ std::string shortReason(std::string_view text)
     return clipToCharacters(oneLine(text), maxReasonCharacters);
 }
 
+std::vector<MarkedText> zoneLines(const std::vector<ZoneVerdict>& zones, CalendarDate today)
+{
+    std::size_t nameColumn = 0;
+    for (const ZoneVerdict& zone : zones)
+        nameColumn = std::max(nameColumn, characterCount(zone.shown));
+    std::vector<MarkedText> lines;
+    for (const ZoneVerdict& zone : zones) {
+        const VerdictWords words = wordsOf(zone, today);
+        const std::size_t indent = nameColumn + 2;
+        lines.push_back({zone.shown + std::string(indent - characterCount(zone.shown), ' '), false});
+        if (!words.word.empty())
+            lines.push_back({words.word, true});
+        // The rest goes on the verdict's line as far as it fits, then under the verdict.
+        const std::string line = indentedAfter(words.word + words.rest, indent);
+        lines.push_back({line.substr(words.word.size()) + "\n", false});
+    }
+    return lines;
+}
+
 std::vector<MarkedText> zoneTable(const std::vector<ZoneVerdict>& zones, CalendarDate today)
 {
     const auto count = [&](Registration registration) {
@@ -76,18 +97,8 @@ std::vector<MarkedText> zoneTable(const std::vector<ZoneVerdict>& zones, Calenda
                                        + " · не ясно: " + std::to_string(zones.size() - freeZones - takenZones - unregistrable)
                                        + "\n",
                                    false}};
-    std::size_t nameColumn = 0;
-    for (const ZoneVerdict& zone : zones)
-        nameColumn = std::max(nameColumn, characterCount(zone.shown));
-    for (const ZoneVerdict& zone : zones) {
-        const VerdictWords words = wordsOf(zone, today);
-        const std::size_t indent = nameColumn + 2;
-        table.push_back({zone.shown + std::string(indent - characterCount(zone.shown), ' '), false});
-        table.push_back({words.word, true});
-        // The rest goes on the verdict's line as far as it fits, then under the verdict.
-        const std::string line = indentedAfter(words.word + words.rest, indent);
-        table.push_back({line.substr(words.word.size()) + "\n", false});
-    }
+    std::vector<MarkedText> lines = zoneLines(zones, today);
+    table.insert(table.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     return table;
 }
 

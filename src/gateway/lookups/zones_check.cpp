@@ -7,7 +7,6 @@
 #include "gateway/lookups/zone_table.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 
 namespace setezor::gateway {
@@ -19,14 +18,9 @@ namespace {
 // a few single lookups while its registries answer.
 constexpr std::size_t leastZoneRoom = 64 * 1024;
 
-// How many zones of the check have their verdict, for its progress.
-struct ZonesAnswered {
-    std::atomic<std::size_t> done = 0;
-    std::size_t of = 0;
-    ZonesProgress* progress = nullptr;
-};
-
-LookupStep<ZoneVerdict> zoneVerdict(Registries& registries, CheckedName checked, LookupBudget budget, ZonesAnswered& answered)
+// One zone of the check, its verdict told to the check's progress as it lands.
+LookupStep<ZoneVerdict> zoneVerdict(Registries& registries, CheckedName checked, LookupBudget budget, LookupProgress* progress,
+                                    std::size_t zone)
 {
     ZoneVerdict verdict;
     verdict.shown = checked.shown;
@@ -45,9 +39,8 @@ LookupStep<ZoneVerdict> zoneVerdict(Registries& registries, CheckedName checked,
     } catch (const std::invalid_argument& refusal) {
         verdict.verdict.reason = refusal.what();
     }
-    const std::size_t done = ++answered.done;
-    if (answered.progress)
-        answered.progress->answered(done, answered.of);
+    if (progress)
+        progress->zoneAnswered(zone, verdict);
     co_return verdict;
 }
 
@@ -69,16 +62,25 @@ std::string recalledNote(const std::vector<ZoneVerdict>& verdicts)
 } // namespace
 
 LookupStep<Page> zonesCheck(Registries& registries, std::string typedName, std::string name, std::vector<AskedZone> zones,
-                            ZonesProgress* progress, std::string note)
+                            LookupProgress* progress, std::string note)
 {
     const Clock::time_point deadline = Clock::now() + registries.limits().lookup;
     const std::size_t zoneRoom = std::max(leastZoneRoom, registries.limits().maxAnswer / zones.size());
-    ZonesAnswered answered{.of = zones.size(), .progress = progress};
-    if (progress)
-        progress->answered(0, zones.size());
-    std::vector<LookupStep<ZoneVerdict>> checks;
+    std::vector<CheckedName> names;
     for (const AskedZone& zone : zones)
-        checks.push_back(zoneVerdict(registries, checkedName(typedName, name, zone), registries.budget(deadline, zoneRoom), answered));
+        names.push_back(checkedName(typedName, name, zone));
+    if (progress) {
+        std::vector<std::string> shown;
+        for (const CheckedName& checked : names)
+            shown.push_back(checked.shown);
+        progress->startZones(shown);
+    }
+    std::vector<LookupStep<ZoneVerdict>> checks;
+    for (std::size_t zone = 0; zone < names.size(); ++zone) {
+        LookupBudget budget = registries.budget(deadline, zoneRoom);
+        budget.awaited = progress ? progress->zoneAwaited(zone) : nullptr;
+        checks.push_back(zoneVerdict(registries, names[zone], std::move(budget), progress, zone));
+    }
     const std::vector<ZoneVerdict> verdicts = co_await AllSteps<ZoneVerdict>(std::move(checks));
     std::vector<MarkedText> page = zoneTable(verdicts, localToday());
     page.push_back({recalledNote(verdicts) + note, false});

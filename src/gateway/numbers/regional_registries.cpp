@@ -38,4 +38,12 @@ const RegionalRegistry* registryOfWhoisServer(std::string_view server)
     return nullptr;
 }
 
+const RegionalRegistry* registryOfHost(std::string_view host)
+{
+    for (const RegionalRegistry& registry : registries)
+        if (equalIgnoringCase(registry.whoisServer, host) || equalIgnoringCase(registry.rdapHost, host))
+            return &registry;
+    return nullptr;
+}
+
 } // namespace setezor::gateway

@@ -17,5 +17,7 @@ struct RegionalRegistry {
 const RegionalRegistry* registryOfRdapService(std::string_view baseUrl);
 // The registry of this whois server, any letter case.
 const RegionalRegistry* registryOfWhoisServer(std::string_view server);
+// The registry of this whois server or RDAP host, any letter case.
+const RegionalRegistry* registryOfHost(std::string_view host);
 
 } // namespace setezor::gateway

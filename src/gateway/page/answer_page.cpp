@@ -292,6 +292,15 @@ HtmlPage markedPage(const std::vector<MarkedText>& pieces)
     return pageAround([&](HtmlPage& page) { addPieces(page, pieces); });
 }
 
+std::string markedBlock(const std::vector<MarkedText>& pieces)
+{
+    HtmlPage block;
+    block.addMarkup("<pre>");
+    addPieces(block, pieces);
+    block.addMarkup("</pre>");
+    return block.str();
+}
+
 std::string plainTextOf(const std::vector<MarkedText>& pieces)
 {
     std::string text;

@@ -97,6 +97,8 @@ HtmlPage answerPage(std::vector<MarkedText> firstLines, std::vector<AnswerSectio
 // The page whose <pre> block holds `pieces` (a check of several zones, at
 // most a few lines a zone: no budget to keep).
 HtmlPage markedPage(const std::vector<MarkedText>& pieces);
+// The <pre> block alone, as markup: what a page shows while its lookup runs.
+std::string markedBlock(const std::vector<MarkedText>& pieces);
 // The pieces' text, without their marks.
 std::string plainTextOf(const std::vector<MarkedText>& pieces);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/serving/growing_page.h"
 
+#include "forms/progress_line.h"
+
 #include <microhttpd.h>
 
 #include <algorithm>
@@ -8,21 +10,35 @@
 
 namespace setezor::gateway {
 
-GrowingPage::GrowingPage(MHD_Connection* connection)
+GrowingPage::GrowingPage(MHD_Connection* connection, std::shared_ptr<const LookupProgress> progress)
     : connection_(connection)
+    , progress_(std::move(progress))
 {
 }
 
-void GrowingPage::answered(std::size_t done, std::size_t of)
+void GrowingPage::tell(Clock::time_point now)
 {
     const std::lock_guard lock(mutex_);
-    // Workers may report out of order: the count shown never goes back.
-    if (started_ && done <= shownDone_)
+    if (ended_ || page_)
+        return;
+    const std::optional<std::string> shown = progress_->shownAt(now);
+    if (!shown || *shown == shown_)
+        return;
+    std::string line = progressLine(*shown);
+    // A line the window would not read as progress is not sent: it keeps what it shows.
+    if (line.size() > longestProgressLine)
         return;
     started_ = true;
-    shownDone_ = done;
-    pending_ += progressLine(done, of);
+    shown_ = *shown;
+    pending_ += line;
     resumeConnection();
+}
+
+bool GrowingPage::endUnlessStarted()
+{
+    const std::lock_guard lock(mutex_);
+    ended_ = !started_;
+    return ended_;
 }
 
 void GrowingPage::finish(HtmlPage page)

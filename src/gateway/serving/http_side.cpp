@@ -24,6 +24,8 @@ constexpr std::size_t writeChunk = 32 * 1024;
 // the client takes lets the next one out, so that its progress is seen
 // (a buffer of megabytes drains a third before more may be written).
 constexpr int sendBuffer = 128 * 1024;
+// How often slow requests are closed and each lookup's progress looked at.
+constexpr std::chrono::milliseconds sweepEvery{200};
 
 ssize_t readPage(void* page, std::uint64_t, char* buffer, std::size_t room)
 {
@@ -78,7 +80,7 @@ void freeGrowingPage(void* page)
     delete held;
 }
 
-// The answer of a several-zones check as it grows: its length is not known,
+// The answer of a lookup as it grows: its length is not known,
 // and the connection's close ends it.
 MHD_Result queueGrowingPage(MHD_Connection* connection, std::shared_ptr<GrowingPage> page, std::chrono::seconds sendStall)
 {
@@ -101,7 +103,8 @@ struct HttpSide::Exchange {
     bool tooLarge = false;
     bool submitted = false;
     Page page;
-    // A domain check's answer while it runs, for a check of several zones.
+    // What the lookup has come to, and its answer while it runs.
+    std::shared_ptr<LookupProgress> progress;
     std::shared_ptr<GrowingPage> growing;
 };
 
@@ -137,7 +140,7 @@ HttpSide::HttpSide(Registries& registries, std::string listenHost, UniqueFd list
     if (!daemon_)
         throw std::runtime_error("cannot serve HTTP on the listening socket");
     listeningSocket.release(); // the daemon closes it when it stops
-    sweeper_ = std::thread([this] { closeSlowRequests(); });
+    sweeper_ = std::thread([this] { sweep(); });
 }
 
 HttpSide::~HttpSide()
@@ -208,8 +211,10 @@ void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
         return;
     }
     MHD_suspend_connection(connection);
-    if (exchange.form == LookupForm::DomainCheck)
-        exchange.growing = std::make_shared<GrowingPage>(connection);
+    exchange.progress = std::make_shared<LookupProgress>();
+    exchange.growing = std::make_shared<GrowingPage>(connection, exchange.progress);
+    std::erase_if(growingPages_, [](const std::weak_ptr<GrowingPage>& page) { return page.expired(); });
+    growingPages_.push_back(exchange.growing);
     ++lookupsUnderWay_;
     answerForm(connection, exchange).startOn(workers_);
 }
@@ -219,12 +224,13 @@ void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
 LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
 {
     const std::shared_ptr<GrowingPage> growing = exchange.growing;
+    const std::shared_ptr<LookupProgress> progress = exchange.progress;
     Page page;
     try {
         if (exchange.form == LookupForm::IpLookup)
-            page = co_await addressLookup(registries_, ipLookupFormOf(exchange.body));
+            page = co_await addressLookup(registries_, ipLookupFormOf(exchange.body), progress.get());
         else
-            page = co_await domainCheck(registries_, domainCheckFormOf(exchange.body), growing.get());
+            page = co_await domainCheck(registries_, domainCheckFormOf(exchange.body), progress.get());
     } catch (const std::invalid_argument& error) {
         page = {400, messagePage(error.what())};
     } catch (const RegistryFailure& failure) {
@@ -232,12 +238,11 @@ LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
     } catch (const std::exception& error) {
         page = {500, messagePage(std::string("Сбой шлюза: ") + error.what())};
     }
-    // Progress comes only while the lookup runs: what has not started by now never will.
-    if (growing && growing->started()) {
-        growing->finish(std::move(page.html));
-    } else {
+    if (growing->endUnlessStarted()) {
         exchange.page = std::move(page);
         MHD_resume_connection(connection);
+    } else {
+        growing->finish(std::move(page.html));
     }
     --lookupsUnderWay_;
 }
@@ -263,16 +268,29 @@ void HttpSide::markRead(MHD_Connection* connection)
 // A client gets one deadline for its whole request, however it trickles: its
 // connection is shut down, and the polling thread then closes it. The entry
 // leaves the table (under the same lock) before the descriptor is closed.
-void HttpSide::closeSlowRequests()
+void HttpSide::closeSlowRequests(Clock::time_point now)
+{
+    const auto late = now - limits_.requestDeadline;
+    for (auto& [connection, arrival] : arrivals_)
+        if (!arrival.requestRead && arrival.at < late && arrival.fd != -1) {
+            shutdown(arrival.fd, SHUT_RDWR);
+            arrival.fd = -1;
+        }
+}
+
+// Each lookup under way shows what it has come to a few times a second,
+// without the lock: a page's progress takes locks of its own.
+void HttpSide::sweep()
 {
     std::unique_lock lock(mutex_);
-    while (!stopSweeping_.wait_for(lock, std::chrono::milliseconds(200), [this] { return stopping_; })) {
-        const auto late = Clock::now() - limits_.requestDeadline;
-        for (auto& [connection, arrival] : arrivals_)
-            if (!arrival.requestRead && arrival.at < late && arrival.fd != -1) {
-                shutdown(arrival.fd, SHUT_RDWR);
-                arrival.fd = -1;
-            }
+    while (!stopSweeping_.wait_for(lock, sweepEvery, [this] { return stopping_; })) {
+        closeSlowRequests(Clock::now());
+        const std::vector<std::weak_ptr<GrowingPage>> pages = growingPages_;
+        lock.unlock();
+        for (const std::weak_ptr<GrowingPage>& weak : pages)
+            if (const std::shared_ptr<GrowingPage> page = weak.lock())
+                page->tell(Clock::now());
+        lock.lock();
     }
 }
 

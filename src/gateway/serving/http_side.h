@@ -7,16 +7,20 @@
 #include "system/unique_fd.h"
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include <microhttpd.h>
 
 namespace setezor::gateway {
+
+class GrowingPage;
 
 // How the HTTP side holds up under many or slow clients.
 struct HttpLimits {
@@ -72,7 +76,9 @@ private:
     LookupRun answerForm(MHD_Connection* connection, Exchange& exchange);
     void noteConnection(MHD_Connection* connection, bool started);
     void markRead(MHD_Connection* connection);
-    void closeSlowRequests();
+    // The sweeper thread's rounds.
+    void sweep();
+    void closeSlowRequests(Clock::time_point now);
 
     Registries& registries_;
     std::string listenHost_;
@@ -88,6 +94,7 @@ private:
     std::condition_variable stopSweeping_;
     bool stopping_ = false;
     std::unordered_map<MHD_Connection*, Arrival> arrivals_;
+    std::vector<std::weak_ptr<GrowingPage>> growingPages_;
 
     MHD_Daemon* daemon_ = nullptr;
     std::thread sweeper_;

@@ -363,7 +363,10 @@ TEST_F(AddressLookupTest, OnlyKnownServersAreAsked)
     EXPECT_EQ(anything.connectionCount(), 0);
 }
 
-TEST_F(AddressLookupTest, WhoisServerTroubleGivesA502NamingIt)
+// A failure at once is a 502 naming the server; a server that keeps the
+// user waiting has its wait shown each second from the first (the answer
+// has then begun, as a 200), then what came of it.
+TEST_F(AddressLookupTest, WhoisServerTroubleIsShownAndNamed)
 {
     const struct {
         const char* server;
@@ -371,26 +374,28 @@ TEST_F(AddressLookupTest, WhoisServerTroubleGivesA502NamingIt)
         LoopbackServer::Script script;
         int status;
         const char* saying;
+        const char* firstWait; // the first progress shown, "" for none; not looked at where null
     } cases[] = {
-        {"whois.apnic.net", "1.1.1.1", nullptr, 502, "Сервер whois whois.apnic.net недоступен"},
-        {"whois.ripe.net", "193.0.6.139", [](ServerConnection& connection) { connection.stayMute(); }, 502,
-         "Сервер whois whois.ripe.net не дал ответа за 4 с"},
+        {"whois.apnic.net", "1.1.1.1", nullptr, 502, "Сервер whois whois.apnic.net недоступен", ""},
+        {"whois.ripe.net", "193.0.6.139", [](ServerConnection& connection) { connection.stayMute(); }, 200,
+         "Сервер whois whois.ripe.net не дал ответа за 4 с", "Ждём ответа RIPE NCC (whois.ripe.net)… 1 с\n"},
         // Too slow to finish in time: what came is shown, marked as cut.
         {"whois.arin.net", "8.8.8.8",
          [](ServerConnection& connection) {
              connection.readLine();
              connection.trickle(std::string(10000, 'x'), 50ms);
          },
-         200, "% Ответ сервера whois.arin.net оборван: сервер не закончил его за отведённое время."},
+         200, "% Ответ сервера whois.arin.net оборван: сервер не закончил его за отведённое время.",
+         "Ждём ответа ARIN (whois.arin.net)… 1 с\n"},
         {"whois.lacnic.net", "200.3.14.10",
          [](ServerConnection& connection) {
              connection.readLine();
              while (!connection.stopping() && connection.send(std::string(65536, 'e'))) {
              }
          },
-         200, "% Ответ сервера whois.lacnic.net длиннее 1024 КБ и обрезан."},
+         200, "% Ответ сервера whois.lacnic.net длиннее 1024 КБ и обрезан.", nullptr},
         {"whois.afrinic.net", "196.11.240.215", whoisAnswerWith(std::string(2 * 1024 * 1024, 'm')), 200,
-         "% Ответ сервера whois.afrinic.net длиннее 1024 КБ и обрезан."},
+         "% Ответ сервера whois.afrinic.net длиннее 1024 КБ и обрезан.", nullptr},
     };
     for (const auto& c : cases) {
         if (c.script)
@@ -399,6 +404,19 @@ TEST_F(AddressLookupTest, WhoisServerTroubleGivesA502NamingIt)
         EXPECT_EQ(statusOf(answer), c.status) << c.server;
         EXPECT_NE(blockOf(answer).find(c.saying), std::string::npos) << c.server;
         EXPECT_LT(answer.size(), 1100U * 1024) << c.server;
+        if (!c.firstWait)
+            continue;
+        const std::vector<std::string> waits = testing::progressOf(answer);
+        if (*c.firstWait == '\0') {
+            EXPECT_EQ(waits, std::vector<std::string>{}) << c.server;
+            continue;
+        }
+        ASSERT_GE(waits.size(), 3U) << c.server;
+        EXPECT_EQ(waits.front(), c.firstWait);
+        // Then a second more each time, while the lookup's 4 s last.
+        const std::string counting = std::string(c.firstWait).substr(0, std::string(c.firstWait).size() - 5);
+        for (std::size_t wait = 1; wait < waits.size(); ++wait)
+            EXPECT_EQ(waits[wait], counting + std::to_string(wait + 1) + " с\n") << c.server;
     }
 }
 

@@ -16,7 +16,7 @@ const CalendarDate today{year(2027) / 1 / 2};
 ZoneVerdict zone(const char* shown, Registration registration, RegistrationFacts facts = {}, std::string reason = {},
                  std::string state = {})
 {
-    return {shown, Verdict{registration, std::move(reason), {}, std::move(state), {}}, std::move(facts), {}};
+    return {shown, Verdict{registration, std::move(reason), {}, std::move(state), {}}, std::move(facts), {}, {}};
 }
 
 RegistrationFacts expiringOn(const char* written, std::string registrar = {})

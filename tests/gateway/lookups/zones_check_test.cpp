@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -130,12 +132,12 @@ TEST(ZonesCheck, EveryRegistryIsAskedAtOnce)
     EXPECT_TRUE(blockOf(answer).starts_with("Свободны: 8 из 8 · заняты: 0 · не регистрируются: 0 · не ясно: 0\n")) << blockOf(answer);
 }
 
-// What has arrived of the answer once `wanted` is in it, or after 20 s.
-std::string readUntil(int fd, std::string& arrived, const std::string& wanted)
+// Reads the answer until what has arrived is `enough`, or for 20 s.
+void readUntil(int fd, std::string& arrived, const std::function<bool(const std::string&)>& enough)
 {
     const auto giveUp = std::chrono::steady_clock::now() + 20s;
     char buffer[4096];
-    while (arrived.find(wanted) == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+    while (!enough(arrived) && std::chrono::steady_clock::now() < giveUp) {
         pollfd readable{fd, POLLIN, 0};
         if (poll(&readable, 1, 100) != 1)
             continue;
@@ -144,11 +146,11 @@ std::string readUntil(int fd, std::string& arrived, const std::string& wanted)
             break;
         arrived.append(buffer, static_cast<std::size_t>(n));
     }
-    return arrived;
 }
 
-// The answer grows as zones answer: a progress line for each, before the
-// page; a zone whose registry keeps silent holds only its own line back.
+// The answer grows as zones answer: the progress shows each zone's line as
+// it lands, and what the zones still awaited wait for, before the page; a
+// zone whose registry keeps silent holds only its own line back.
 TEST_F(ZonesCheckTest, ProgressComesBeforeThePage)
 {
     std::promise<void> release;
@@ -164,19 +166,29 @@ TEST_F(ZonesCheckTest, ProgressComesBeforeThePage)
     const std::string request = testing::formPost("/tools/whois/check.php", "domain=google&ext=ru de");
     ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
 
+    const std::string oneLanded = "Проверено зон: 1 из 2…\n"
+                                  "google.ru  свободен\n"
+                                  "google.de  ждём ответа whois.denic.de… 1 с\n";
     std::string arrived;
-    readUntil(fd, arrived, "<!-- Проверено зон: 1 из 2… -->\n");
+    readUntil(fd, arrived, [&](const std::string& answer) {
+        const auto shown = testing::progressOf(answer);
+        return std::find(shown.begin(), shown.end(), oneLanded) != shown.end();
+    });
     EXPECT_TRUE(arrived.starts_with("HTTP/1.0 200") || arrived.starts_with("HTTP/1.1 200")) << arrived;
-    const std::size_t body = arrived.find("\r\n\r\n") + 4;
-    EXPECT_EQ(arrived.substr(body), "<!-- Проверено зон: 0 из 2… -->\n<!-- Проверено зон: 1 из 2… -->\n");
+    const std::vector<std::string> shown = testing::progressOf(arrived);
+    ASSERT_FALSE(shown.empty()) << arrived;
+    EXPECT_EQ(shown.back(), oneLanded);
     release.set_value();
-    readUntil(fd, arrived, "</html>\n");
+    readUntil(fd, arrived, [](const std::string& answer) { return answer.ends_with("</html>\n"); });
     close(fd);
     EXPECT_EQ(blockOf(arrived), "Свободны: 1 из 2 · заняты: 1 · не регистрируются: 0 · не ясно: 0\n"
                                 "google.ru  свободен\n"
                                 "google.de  занят\n");
-    EXPECT_TRUE(arrived.substr(body).starts_with("<!-- Проверено зон: 0 из 2… -->\n<!-- Проверено зон: 1 из 2… -->\n"
-                                                 "<!-- Проверено зон: 2 из 2… -->\n<!DOCTYPE html>"));
+    // The page follows the progress lines straight.
+    std::size_t progressEnd = arrived.find("\r\n\r\n") + 4;
+    for (std::size_t lines = testing::progressOf(arrived).size(); lines > 0; --lines)
+        progressEnd = arrived.find('\n', progressEnd) + 1;
+    EXPECT_TRUE(arrived.substr(progressEnd).starts_with("<!DOCTYPE html>")) << arrived.substr(progressEnd, 200);
 }
 
 // A registry that writes megabytes into a registrar's name or a date gets a
