@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -103,9 +104,14 @@ std::optional<minutes> timeOfDay(const std::vector<Token>& tokens, std::size_t f
     return hours(number(tokens[from])) + minutes(number(tokens[from + 1]));
 }
 
-} // namespace
+// A date as written, with its time of day and offset where it has them.
+struct WrittenMoment {
+    CalendarDate date;
+    std::optional<minutes> time;
+    std::optional<minutes> offset;
+};
 
-std::optional<CalendarDate> calendarDateOf(std::string_view written, minutes localOffset)
+std::optional<WrittenMoment> momentOf(std::string_view written)
 {
     const std::vector<Token> tokens = tokensOf(trimSpaces(written));
     if (tokens.size() < 3)
@@ -128,14 +134,41 @@ std::optional<CalendarDate> calendarDateOf(std::string_view written, minutes loc
         ++timeFrom;
     if (!date)
         return std::nullopt;
-    const auto time = timeOfDay(tokens, timeFrom);
-    const auto offset = offsetOf(written);
-    if (!time || !offset)
-        return date;
+    return WrittenMoment{*date, timeOfDay(tokens, timeFrom), offsetOf(written)};
+}
+
+} // namespace
+
+std::optional<CalendarDate> calendarDateOf(std::string_view written, minutes localOffset)
+{
+    const auto moment = momentOf(written);
+    if (!moment || !moment->time || !moment->offset)
+        return moment ? std::optional(moment->date) : std::nullopt;
     // The moment in UTC, then at the registry's own offset.
-    const sys_days day{*date};
-    const auto local = day + *time - *offset + localOffset;
+    const auto local = sys_days{moment->date} + *moment->time - *moment->offset + localOffset;
     return CalendarDate{floor<days>(local)};
+}
+
+std::string shownMoment(std::string_view written)
+{
+    const auto moment = momentOf(written);
+    if (!moment)
+        return std::string(written);
+    std::string shown = shownDate(moment->date);
+    if (!moment->time || moment->time->count() < 0 || *moment->time >= days(1))
+        return shown;
+    char time[8];
+    std::snprintf(time, sizeof time, "%02d:%02d", static_cast<int>(moment->time->count() / 60), static_cast<int>(moment->time->count() % 60));
+    shown += std::string(", ") + time;
+    if (!moment->offset)
+        return shown;
+    const auto offset = moment->offset->count();
+    if (offset == 0)
+        return shown + " UTC";
+    char zone[16];
+    std::snprintf(zone, sizeof zone, " UTC%c%02d:%02d", offset < 0 ? '-' : '+', static_cast<int>(std::abs(offset) / 60),
+                  static_cast<int>(std::abs(offset) % 60));
+    return shown + zone;
 }
 
 std::string shownDate(CalendarDate date)

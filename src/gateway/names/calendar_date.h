@@ -21,6 +21,11 @@ std::optional<CalendarDate> calendarDateOf(std::string_view written, std::chrono
 
 // "01.06.2025"
 std::string shownDate(CalendarDate date);
+// A moment as written, its date and time of day at the offset written, for
+// a person: "2012-02-24T09:44:34-05:00" is "24.02.2012, 09:44 UTC-05:00",
+// "2024-11-12T19:15:55.283Z" "12.11.2024, 19:15 UTC"; a date alone its date;
+// what is no date stays as written.
+std::string shownMoment(std::string_view written);
 // How far the expiry is from `today`: "ещё 152 дня", "истекает сегодня",
 // "истёк 3 дня назад".
 std::string daysLeftWords(CalendarDate expiry, CalendarDate today);

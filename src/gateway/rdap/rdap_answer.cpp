@@ -35,11 +35,14 @@ RdapReading readDomain(std::string_view body)
     return reading;
 }
 
-// An error answer's body only explains it, and may be empty.
+// An error answer's body only explains it, and may be empty: a 404 then
+// says only that there is no such record, which is no fault.
 std::string errorText(long status, std::string_view body, bool whole)
 {
+    if (body.empty() && status == 404)
+        return "Такой записи у службы нет (код ответа 404).\n";
     if (body.empty())
-        return "Код ответа " + std::to_string(status) + ", без пояснения.\n";
+        return "Код ответа " + std::to_string(status) + ", служба его не пояснила.\n";
     if (!whole)
         return "Пояснение службы оборвано.\n";
     try {

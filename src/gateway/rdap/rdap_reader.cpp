@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/rdap/rdap_reader.h"
 
+#include "gateway/names/calendar_date.h"
 #include "gateway/numbers/number_range.h"
 #include "gateway/rdap/rdap_entity.h"
+#include "gateway/rdap/rdap_words.h"
 
 #include <cstdint>
 #include <utility>
@@ -55,16 +57,6 @@ struct Open {
     std::string flat;       // a CardValue's texts so far
 };
 
-std::string_view eventLabel(std::string_view action)
-{
-    if (action == "registration") return "Зарегистрирован";
-    if (action == "expiration") return "Истекает";
-    if (action == "last changed") return "Изменён";
-    if (action == "transfer") return "Передан";
-    if (action == "last update of RDAP database") return "Сведения обновлены";
-    return action;
-}
-
 // Reads the answer's JSON event by event, keeping only the lines.
 class RecordReader final : public JsonReader {
 public:
@@ -110,7 +102,7 @@ private:
         addLine(out, "Домен", ldhName_);
         if (unicodeName_ != ldhName_)
             addLine(out, "В Юникоде", unicodeName_);
-        addLine(out, "Состояние", status_);
+        addStatuses(out);
         addLine(out, "Регистратор", registrar_);
         out += events_;
         if (!nameservers_.empty())
@@ -131,8 +123,19 @@ private:
         addLine(out, "Имя", name_);
         addLine(out, "Тип", type_);
         addLine(out, "Страна", country_);
-        addLine(out, "Состояние", status_);
+        addStatuses(out);
         out += events_;
+    }
+
+    // One status on its label's line, several a line each under it.
+    void addStatuses(std::string& out) const
+    {
+        if (statuses_.size() == 1)
+            return addLine(out, "Состояние", statusWords(statuses_.front()));
+        if (!statuses_.empty())
+            out += "Состояние:\n";
+        for (const std::string& status : statuses_)
+            out += "  " + statusWords(status) + "\n";
     }
 
     // The facts, when the block reads as one.
@@ -257,10 +260,8 @@ private:
     {
         switch (part) {
         case Part::Status:
-            if (value.isString && statuses_.size() < maxStatuses) {
-                appendJoined(status_, value.text, ", ");
+            if (value.isString && statuses_.size() < maxStatuses)
                 statuses_.push_back(std::move(value.text));
-            }
             break;
         case Part::ErrorDescription:
             if (value.isString)
@@ -350,7 +351,7 @@ private:
         open_.pop_back();
         switch (closed.part) {
         case Part::Event:
-            addLine(events_, eventLabel(event_.first), event_.second);
+            addLine(events_, eventLabel(event_.first), shownMoment(event_.second));
             if (event_.first == "expiration" && expiry_.empty())
                 expiry_ = event_.second;
             break;
@@ -419,7 +420,7 @@ private:
 
     std::string objectClassName_, ldhName_, unicodeName_, errorCode_, title_;
     std::vector<std::string> statuses_;
-    std::string status_, errorDescription_, events_, nameservers_, contacts_, remarks_, notices_;
+    std::string errorDescription_, events_, nameservers_, contacts_, remarks_, notices_;
     std::string registrar_;
     std::string expiry_;
     bool registrarFound_ = false;

@@ -46,6 +46,25 @@ TEST(CalendarDate, EveryRecordedFormIsADayOfTheCalendar)
         EXPECT_FALSE(calendarDateOf(noDate, hours(0))) << noDate;
 }
 
+// An RDAP event's moment for a person: its date and time at the offset it
+// is written with (no day moves), what is no date as it stands.
+TEST(CalendarDate, AMomentAsWritten)
+{
+    const struct {
+        const char* written;
+        const char* shown;
+    } cases[] = {
+        {"2024-11-12T19:15:55.283Z", "12.11.2024, 19:15 UTC"},
+        {"2012-02-24T09:44:34-05:00", "24.02.2012, 09:44 UTC-05:00"},
+        {"2025-05-31T21:00:00+03:00", "31.05.2025, 21:00 UTC+03:00"},
+        {"2018-06-15", "15.06.2018"},
+        {"2018-06-15 18:24:45", "15.06.2018, 18:24"},
+        {"soon", "soon"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownMoment(c.written), c.shown) << c.written;
+}
+
 TEST(CalendarDate, DaysLeftInRussian)
 {
     const CalendarDate today{year(2027) / 1 / 2};

@@ -92,12 +92,14 @@ TEST_F(RdapTest, VerdictFollowsTheStatus)
         int status;
         std::string body;
         std::string firstLine;
+        std::string record; // what the section says of the answer
         std::string note;
     } cases[] = {
-        {404, "", "Домен free.com свободен", ""},
-        {404, R"({"errorCode": 404, "title": "Not Found"})", "Домен free.com свободен", ""},
-        {429, "", "Регистратура отказалась ответить о домене free.com. Попробуйте позже.", ""},
-        {400, rdapAnswer("ripe_error_501.json"), "Из ответа регистратуры не видно, свободен ли домен free.com.",
+        {404, "", "Домен free.com свободен", "Такой записи у службы нет (код ответа 404).\n", ""},
+        {404, R"({"errorCode": 404, "title": "Not Found"})", "Домен free.com свободен", "Код ошибки: 404\nОшибка: Not Found\n", ""},
+        {429, "", "Регистратура отказалась ответить о домене free.com. Попробуйте позже.",
+         "Код ответа 429, служба его не пояснила.\n", ""},
+        {400, rdapAnswer("ripe_error_501.json"), "Из ответа регистратуры не видно, свободен ли домен free.com.", "",
          "% Служба RDAP https://rdap.registry.test/com/domain/free.com: служба ответила кодом 400.\n"},
     };
     for (const auto& c : cases) {
@@ -106,7 +108,7 @@ TEST_F(RdapTest, VerdictFollowsTheStatus)
         testing::RunningGateway gateway(whoisLimits, {}, rdap);
         const std::string block
             = blockOf(testing::exchangeWith(gateway.port(), formPost("/tools/whois/check.php", "domain=free&ext=com")));
-        EXPECT_EQ(block.rfind(c.firstLine + "\n\n% Ответ службы RDAP https://rdap.registry.test/com/domain/free.com:\n", 0), 0U)
+        EXPECT_EQ(block.rfind(c.firstLine + "\n\n% Ответ службы RDAP https://rdap.registry.test/com/domain/free.com:\n" + c.record, 0), 0U)
             << block;
         EXPECT_TRUE(block.ends_with(c.note)) << block;
     }
@@ -230,7 +232,7 @@ TEST_F(RdapTest, CyrillicNameIsAskedInItsAsciiFormAndShownInBoth)
         "ldhName": "xn--e1afmkfd.xn--p1ai", "unicodeName": "пример.рф", "status": ["active"]})"));
     const std::string block = blockOf(domainCheck("domain=%D0%BF%D1%80%D0%B8%D0%BC%D0%B5%D1%80&ext=%D1%80%D1%84"));
     EXPECT_EQ(block.rfind("Домен пример.рф занят\n\n% Ответ службы RDAP https://rdap.registry.test/rf/domain/xn--e1afmkfd.xn--p1ai:\n"
-                          "Домен: xn--e1afmkfd.xn--p1ai\nВ Юникоде: пример.рф\nСостояние: active\n",
+                          "Домен: xn--e1afmkfd.xn--p1ai\nВ Юникоде: пример.рф\nСостояние: действует (active)\n",
                           0),
               0U)
         << block;
@@ -361,7 +363,7 @@ TEST_F(RdapTest, ThinRegistryLeadsToTheRegistrarOnce)
               "Домен: EXAMPLE.COM\n\n"
               "% Ответ службы RDAP https://rdap.registrar.test/domain/EXAMPLE.COM:\n"
               "Домен: example.com\n"
-              "Состояние: client transfer prohibited\n\n");
+              "Состояние: защищён от передачи (client transfer prohibited)\n\n");
     EXPECT_EQ(registrar.requests().size(), 1U);
     EXPECT_EQ(further.connectionCount(), 0);
 }
