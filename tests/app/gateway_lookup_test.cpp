@@ -180,7 +180,7 @@ TEST_F(GatewayLookupTest, TheGatewaysLinesFitTheResultViewAcross)
         waitForResultShown();
 
         const std::string shown = resultView->toPlainText().toStdString();
-        EXPECT_NE(shown.find("недоступен"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("не принимает соединения"), std::string::npos) << shown;
         EXPECT_EQ(resultView->horizontalScrollBar()->maximum(), 0) << shown;
     }
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace setezor::gateway {
 
@@ -21,10 +23,22 @@ inline std::chrono::milliseconds timeLeft(Clock::time_point deadline)
 }
 
 // A registry's service (a whois server, an RDAP service) could not be asked,
-// or did not answer in time; the message is Russian and names the service,
-// for the page.
+// or did not answer in time. Its message says in a site owner's words what
+// happened and what to do («нет ответа от регистратуры за 30 с — повторите
+// позже», failure_words.h); its detail names the service and what went
+// wrong, for the lines below the page's first («Сервер whois whois.denic.de
+// не дал ответа за 30 с»).
 class RegistryFailure : public std::runtime_error {
-    using std::runtime_error::runtime_error;
+public:
+    RegistryFailure(const std::string& plain, std::string detail)
+        : std::runtime_error(plain)
+        , detail_(std::move(detail))
+    {
+    }
+    const std::string& detail() const noexcept { return detail_; }
+
+private:
+    std::string detail_;
 };
 
 } // namespace setezor::gateway

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/lookups/address_lookup.h"
 
+#include "gateway/engine/failure_words.h"
 #include "gateway/numbers/holder_summary.h"
 #include "gateway/numbers/network_record.h"
 #include "gateway/numbers/regional_registries.h"
@@ -39,7 +40,7 @@ struct WhoisTrail {
     std::vector<NetworkRecord> records;
     std::string silentServer; // a server pointed to that did not answer
     bool port43Blocked = false;
-    std::string failure; // why the first server gave nothing
+    std::optional<RegistryFailure> failure; // why the first server gave nothing
 };
 
 // The regional registry's RDAP record of an address or AS number.
@@ -65,7 +66,7 @@ LookupStep<WhoisTrail> whoisTrail(Registries& registries, std::string serverName
     for (;;) {
         asked.push_back(serverName);
         std::optional<RegistryText> text;
-        std::string failure;
+        std::optional<RegistryFailure> failure;
         // A server that can leave its contacts out is asked so first, and
         // asked with them only where the summary needs them.
         bool withContacts = whoisServerNamed(serverName).withoutContactsFormat.empty();
@@ -76,24 +77,25 @@ LookupStep<WhoisTrail> whoisTrail(Registries& registries, std::string serverName
                 text = co_await registries.ask(serverName, subject.text, budget, withContacts);
             }
         } catch (const WhoisUnreachable& unreachable) {
-            failure = unreachable.what();
+            failure = unreachable;
             trail.port43Blocked = true;
         } catch (const RegistryFailure& otherFailure) {
-            failure = otherFailure.what();
+            failure = otherFailure;
         }
         if (text && text->text.empty()) {
-            failure = "Сервер whois " + serverName + " закрыл соединение, ничего не ответив";
+            failure = RegistryFailure(brokenOffWords(calledRegistry(serverName)),
+                                      "Сервер whois " + serverName + " закрыл соединение, ничего не ответив");
             trail.port43Blocked = true;
         }
-        if (!failure.empty()) {
+        if (failure) {
             if (asked.size() > 1)
                 trail.silentServer = serverName;
             if (trail.sections.empty())
                 trail.failure = std::move(failure);
             else
                 // What the earlier servers answered stands; the note says where the trail ended.
-                budget.note += "% Сервер " + serverName + " не дал ответа (поиск шёл " + secondsSince(budget.started)
-                    + " с):\n%   " + failure + "\n";
+                budget.note += "% Сервер " + serverName + " не дал ответа (через " + secondsSince(budget.started)
+                    + " с):\n%   " + failure->detail() + "\n";
             break;
         }
         if (!text)
@@ -111,20 +113,20 @@ LookupStep<WhoisTrail> whoisTrail(Registries& registries, std::string serverName
             }
         trail.sections.push_back(whoisSection(serverName, std::move(text->text)));
         if (referral.elsewhere)
-            budget.note += "% Ссылка на " + *referral.elsewhere + " не пройдена: шлюз спрашивает только серверы whois на порту 43.\n";
+            budget.note += "% Ссылка на " + *referral.elsewhere + " не открыта: спрашиваются только серверы whois.\n";
         const auto& next = referral.server;
         if (!next)
             break;
         if (std::find(asked.begin(), asked.end(), *next) != asked.end()) {
-            budget.note += "% Ссылка на " + *next + " ведёт по кругу и не пройдена.\n";
+            budget.note += "% Ссылка на " + *next + " ведёт по кругу и не открыта.\n";
             break;
         }
         if (!findWhoisServer(*next)) {
-            budget.note += "% Ссылка на " + *next + " не пройдена: этого сервера нет среди разрешённых.\n";
+            budget.note += "% Ссылка на " + *next + " не открыта: этого сервера нет среди известных.\n";
             break;
         }
         if (static_cast<int>(asked.size()) > maxReferrals) {
-            budget.note += "% Ссылка на " + *next + " не пройдена: больше " + std::to_string(maxReferrals) + " переходов.\n";
+            budget.note += "% Ссылка на " + *next + " не открыта: больше " + std::to_string(maxReferrals) + " переходов.\n";
             break;
         }
         serverName = *next;
@@ -192,14 +194,14 @@ LookupStep<Page> addressLookup(Registries& registries, IpLookupForm form, Lookup
                 trail.records.push_back(std::move(*rdap.network));
             }
             trail.sections.push_back(std::move(*rdap.section));
-        } else if (!rdap.failure.empty() && trail.sections.empty()) {
-            trail.failure += ".\n" + rdap.failure;
+        } else if (!rdap.failure.empty() && trail.sections.empty() && trail.failure) {
+            trail.failure = RegistryFailure(trail.failure->what(), trail.failure->detail() + ".\n" + rdap.failure);
         } else if (!rdap.failure.empty()) {
             budget.note += "% " + rdap.failure + ".\n";
         }
     }
-    if (trail.sections.empty() && !trail.failure.empty())
-        throw RegistryFailure(trail.failure);
+    if (trail.sections.empty() && trail.failure)
+        throw *trail.failure;
     if (trail.sections.empty()) // out of time or room before any answer: the note says which
         co_return Page{200, answerPage({}, {}, std::move(budget.note))};
     std::vector<MarkedText> summary = holderSummary(subject, trail.records, trail.silentServer);

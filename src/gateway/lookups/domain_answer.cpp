@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/lookups/domain_answer.h"
 
+#include "gateway/engine/failure_words.h"
 #include "gateway/lookups/verdict.h"
 #include "gateway/names/zone_rules.h"
 #include "gateway/names/zone_spelling.h"
@@ -8,10 +9,16 @@
 #include "gateway/whois/whois_answer.h"
 #include "gateway/whois/whois_servers.h"
 #include "text/ascii.h"
+#include "text/url_host.h"
 
 namespace setezor::gateway {
 
 namespace {
+
+// A zone whose registry no longer answers on port 43.
+class NoPort43 : public RegistryFailure {
+    using RegistryFailure::RegistryFailure;
+};
 
 // An RDAP answer's word on a name: the domain object it names, as asked.
 RegistryWords rdapWords(const RdapReading& reading, bool answeredElsewhere)
@@ -82,8 +89,9 @@ LookupStep<DomainAnswer> whoisAnswer(Registries& registries, CheckedName checked
     const std::string serverName = co_await registries.extensionServer(checked.extension, checked.typedExtension, budget);
     const WhoisServer server = whoisServerNamed(serverName);
     if (server.port43Closed)
-        throw RegistryFailure("У регистратуры зоны «" + checked.typedExtension
-                              + "» больше нет службы whois на порту 43: о домене " + checked.shown + " здесь не узнать.");
+        throw NoPort43("о домене " + checked.shown + " здесь не узнать: регистратура зоны «" + checked.typedExtension
+                           + "» больше не отвечает на такие запросы",
+                       "У регистратуры зоны «" + checked.typedExtension + "» больше нет службы whois на порту 43.");
     auto text = co_await registries.ask(serverName, checked.domain, budget);
     if (!text)
         co_return DomainAnswer{};
@@ -143,8 +151,10 @@ LookupStep<DomainAnswer> domainAnswer(Registries& registries, CheckedName checke
     budget.note += "% " + rdapFailure + ". Ответ взят с порта 43.\n";
     try {
         co_return co_await whoisAnswer(registries, checked, budget);
+    } catch (const NoPort43& failure) {
+        throw RegistryFailure(noAnswerWords(calledRegistry(hostOfUrl(url)), std::nullopt), rdapFailure + ".\n" + failure.detail());
     } catch (const RegistryFailure& failure) {
-        throw RegistryFailure(rdapFailure + ".\n" + failure.what());
+        throw RegistryFailure(failure.what(), rdapFailure + ".\n" + failure.detail());
     }
 }
 

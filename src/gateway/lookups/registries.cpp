@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/lookups/registries.h"
 
+#include "gateway/engine/failure_words.h"
 #include "gateway/engine/public_address.h"
 #include "gateway/engine/wall_clock.h"
 #include "gateway/lookups/registry_limits.h"
@@ -99,7 +100,7 @@ private:
 
 std::string keptNote(const std::string& what, Clock::time_point given)
 {
-    return "% " + what + " взят из памяти шлюза: ответ регистратуры от " + clockTimeOf(given) + ".\n";
+    return "% " + what + " взят из памяти: ответ регистратуры от " + clockTimeOf(given) + ".\n";
 }
 
 // Why the service gets no query now, for a line or a page.
@@ -159,7 +160,7 @@ LookupStep<std::optional<RegistryText>> Registries::ask(std::string serverName, 
         co_return std::nullopt;
     }
     if (turn.kind != Turn::Kind::At)
-        throw RegistryFailure(turnRefusal(serverName, turn));
+        throw RegistryFailure(limitedWords(calledRegistry(serverName), clockTimeOf(turn.at)), turnRefusal(serverName, turn));
     {
         const Awaited::Wait turnWait(budget.awaited, "своей очереди к " + whomOf(serverName));
         co_await ResumeAt{turn.at};
@@ -295,8 +296,8 @@ LookupStep<std::string> Registries::extensionServer(std::string extension, std::
         throw std::invalid_argument("IANA не знает сервера whois для зоны «" + typed + "»");
     // IANA's answer names the server: a name, never an address of any kind.
     if (!isServerName(*named))
-        throw RegistryFailure("IANA назвала сервером whois зоны «" + typed + "» «" + *named
-                              + "», а это не имя сервера: он не опрошен");
+        throw RegistryFailure("IANA указала для зоны «" + typed + "» неверный адрес регистратуры — запрос не отправлен",
+                              "IANA назвала сервером whois зоны «" + typed + "» «" + *named + "», а это не имя сервера: он не опрошен");
     const std::lock_guard lock(mutex_);
     if (learnedServers_.size() >= maxLearnedServers)
         learnedServers_.clear();

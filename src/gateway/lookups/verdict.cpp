@@ -85,8 +85,10 @@ std::string firstLineOf(const Verdict& verdict, std::string_view shownName, cons
 std::string zoneReason(Registration registration, std::string_view unclearBecause)
 {
     if (registration == Registration::Refused)
-        return "регистратура отказалась ответить, попробуйте позже";
-    return unclearBecause.empty() ? "из ответа регистратуры не видно, свободен ли домен" : std::string(unclearBecause);
+        return "регистратура временно ограничила запросы — повторите через несколько минут";
+    // The registry's own answer is on the page of this zone's check alone.
+    return (unclearBecause.empty() ? "из ответа регистратуры не видно, свободен ли домен" : std::string(unclearBecause))
+        + " — ответ регистратуры покажет проверка одной этой зоны";
 }
 
 } // namespace setezor::gateway

@@ -56,7 +56,7 @@ std::string recalledNote(const std::vector<ZoneVerdict>& verdicts)
     if (!earliest)
         return {};
     const std::string from = clockTimeOf(*earliest), to = clockTimeOf(*latest);
-    return "Из памяти шлюза: " + (from == to ? "ответ регистратуры от " + from : "ответы регистратур от " + from + " до " + to) + ".\n";
+    return (from == to ? "Ответ регистратуры взят из памяти: он дан в " + from : "Ответы регистратур взяты из памяти: они даны с " + from + " до " + to) + ".\n";
 }
 
 } // namespace

@@ -88,6 +88,17 @@ MHD_Result queueGrowingPage(MHD_Connection* connection, std::shared_ptr<GrowingP
                        freeGrowingPage, sendStall);
 }
 
+// A lookup no registry answered: what happened in a site owner's words,
+// then its detail as the page's notes.
+std::string failureMessage(LookupForm form, const RegistryFailure& failure)
+{
+    std::string message = form == LookupForm::IpLookup ? "Не удалось узнать, кому принадлежит адрес: " : "Не удалось проверить домен: ";
+    message += failure.what() + std::string(".\n\n% ");
+    for (const char c : failure.detail())
+        message += c == '\n' ? std::string("\n% ") : std::string(1, c);
+    return message;
+}
+
 MHD_Result collectHeader(void* head, MHD_ValueKind, const char* key, const char* value)
 {
     static_cast<RequestHead*>(head)->headers.emplace_back(key, value ? value : "");
@@ -225,16 +236,17 @@ LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
 {
     const std::shared_ptr<GrowingPage> growing = exchange.growing;
     const std::shared_ptr<LookupProgress> progress = exchange.progress;
+    const LookupForm form = exchange.form;
     Page page;
     try {
-        if (exchange.form == LookupForm::IpLookup)
+        if (form == LookupForm::IpLookup)
             page = co_await addressLookup(registries_, ipLookupFormOf(exchange.body), progress.get());
         else
             page = co_await domainCheck(registries_, domainCheckFormOf(exchange.body), progress.get());
     } catch (const std::invalid_argument& error) {
         page = {400, messagePage(error.what())};
     } catch (const RegistryFailure& failure) {
-        page = {502, messagePage(failure.what())};
+        page = {502, messagePage(failureMessage(form, failure))};
     } catch (const std::exception& error) {
         page = {500, messagePage(std::string("Сбой шлюза: ") + error.what())};
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/whois/whois_client.h"
 
+#include "gateway/engine/failure_words.h"
 #include "gateway/engine/public_address.h"
+#include "gateway/whois/whois_servers.h"
 #include "system/errno_text.h"
 #include "system/unique_fd.h"
 
@@ -17,8 +19,11 @@ namespace setezor::gateway {
 
 namespace {
 
-// What the user can do when a registry's server cannot be reached.
-constexpr std::string_view unreachableAdvice = " — проверьте подключение к интернету или повторите позже";
+// A connection not made: refused by the registry's server, or no way to it.
+std::string connectionFailureWords(const RegistryCalled& registry, int error)
+{
+    return error == ECONNREFUSED ? refusedConnectionWords(registry) : noConnectionWords(registry);
+}
 
 std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> resolve(std::string_view serverName, const WhoisAddress& address)
 {
@@ -27,8 +32,8 @@ std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> resolve(std::string_view serv
     addrinfo* found = nullptr;
     const std::string port = std::to_string(address.port);
     if (getaddrinfo(address.host.c_str(), port.c_str(), &hints, &found) != 0 || !found)
-        throw RegistryFailure("Сервер whois " + std::string(serverName) + " не найден: его имя не разрешается в адрес"
-                              + std::string(unreachableAdvice));
+        throw RegistryFailure(noConnectionWords(calledRegistry(serverName)),
+                              "Сервер whois " + std::string(serverName) + " не найден: его имя не разрешается в адрес");
     return {found, freeaddrinfo};
 }
 
@@ -38,8 +43,8 @@ const addrinfo& reachableAddress(std::string_view serverName, const WhoisAddress
     for (const addrinfo* candidate = &found; candidate; candidate = candidate->ai_next)
         if (address.anyAddress || isPublicAddress(*candidate->ai_addr))
             return *candidate;
-    throw RegistryFailure("Сервер whois " + std::string(serverName)
-                       + " не опрошен: его имя указывает на адрес, не принадлежащий интернету");
+    throw RegistryFailure(notInTheInternetWords(calledRegistry(serverName)),
+                          "Сервер whois " + std::string(serverName) + " не опрошен: его имя указывает на адрес, не принадлежащий интернету");
 }
 
 // One query and its answer over a connection being made, step by step as
@@ -78,9 +83,9 @@ public:
     {
         const auto seconds = std::chrono::round<std::chrono::seconds>(end_ - start_).count();
         if (step_ == Step::Connecting)
-            failUnreachable("Сервер whois " + serverName_ + " не ответил на соединение за отведённое время — повторите позже");
+            failUnreachable(noConnectionWords(called_), "Сервер whois " + serverName_ + " не ответил на соединение за отведённое время");
         else if (answer_.bytes.empty())
-            fail("Сервер whois " + serverName_ + " не дал ответа за " + std::to_string(seconds) + " с — повторите позже");
+            fail(noAnswerWords(called_, seconds), "Сервер whois " + serverName_ + " не дал ответа за " + std::to_string(seconds) + " с");
         else
             answer_.stalled = true; // what came before the silence is shown, marked as cut
     }
@@ -88,26 +93,26 @@ public:
     WhoisAnswer answer()
     {
         if (failure_ && unreachable_)
-            throw WhoisUnreachable(*failure_);
+            throw WhoisUnreachable(failure_->first, failure_->second);
         if (failure_)
-            throw RegistryFailure(*failure_);
+            throw RegistryFailure(failure_->first, failure_->second);
         return std::move(answer_);
     }
 
 private:
     enum class Step { Connecting, Sending, Receiving };
 
-    bool fail(std::string why)
+    bool fail(std::string plain, std::string detail)
     {
-        failure_ = std::move(why);
+        failure_ = {std::move(plain), std::move(detail)};
         return true;
     }
 
     // Before the server said a word: as a network that blocks port 43 does.
-    bool failUnreachable(std::string why)
+    bool failUnreachable(std::string plain, std::string detail)
     {
         unreachable_ = answer_.bytes.empty();
-        return fail(std::move(why));
+        return fail(std::move(plain), std::move(detail));
     }
 
     bool connected()
@@ -116,7 +121,7 @@ private:
         socklen_t size = sizeof error;
         getsockopt(fd(), SOL_SOCKET, SO_ERROR, &error, &size);
         if (error != 0)
-            return failUnreachable("Сервер whois " + serverName_ + " недоступен: " + russianErrnoText(error) + std::string(unreachableAdvice));
+            return failUnreachable(connectionFailureWords(called_, error), "Сервер whois " + serverName_ + " недоступен: " + russianErrnoText(error));
         step_ = Step::Sending;
         return sent();
     }
@@ -125,7 +130,7 @@ private:
     {
         const ssize_t n = send(fd(), query_.data() + sentBytes_, query_.size() - sentBytes_, MSG_NOSIGNAL);
         if (n < 0 && errno != EAGAIN && errno != EINTR)
-            return failUnreachable("Сервер whois " + serverName_ + " оборвал соединение: " + russianErrnoText(errno) + " — повторите позже");
+            return failUnreachable(brokenOffWords(called_), "Сервер whois " + serverName_ + " оборвал соединение: " + russianErrnoText(errno));
         sentBytes_ += n > 0 ? static_cast<std::size_t>(n) : 0;
         if (sentBytes_ == query_.size())
             step_ = Step::Receiving;
@@ -143,7 +148,7 @@ private:
         if (n < 0)
             return errno == EAGAIN || errno == EINTR
                 ? false
-                : failUnreachable("Сервер whois " + serverName_ + " оборвал соединение: " + russianErrnoText(errno) + " — повторите позже");
+                : failUnreachable(brokenOffWords(called_), "Сервер whois " + serverName_ + " оборвал соединение: " + russianErrnoText(errno));
         const std::size_t fits = std::min(static_cast<std::size_t>(n), room_ - answer_.bytes.size());
         answer_.bytes.append(buffer, fits);
         answer_.cut = fits < static_cast<std::size_t>(n);
@@ -160,7 +165,8 @@ private:
     Clock::time_point start_;
     Step step_ = Step::Connecting;
     WhoisAnswer answer_;
-    std::optional<std::string> failure_;
+    const RegistryCalled called_ = calledRegistry(serverName_);
+    std::optional<std::pair<std::string, std::string>> failure_; // its plain words, its detail
     bool unreachable_ = false;
 };
 
@@ -177,9 +183,11 @@ UniqueFd connectToWhois(std::string_view serverName, const WhoisAddress& address
     const addrinfo& to = reachableAddress(serverName, address, *found);
     UniqueFd socket(::socket(to.ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!socket.valid())
-        throw RegistryFailure("Не удалось открыть соединение с сервером whois " + std::string(serverName));
+        throw RegistryFailure(localFaultWords(),
+                              "Не удалось открыть соединение с сервером whois " + std::string(serverName) + ": " + russianErrnoText(errno));
     if (connect(socket.get(), to.ai_addr, to.ai_addrlen) != 0 && errno != EINPROGRESS)
-        throw WhoisUnreachable("Сервер whois " + std::string(serverName) + " недоступен: " + russianErrnoText(errno) + std::string(unreachableAdvice));
+        throw WhoisUnreachable(connectionFailureWords(calledRegistry(serverName), errno),
+                               "Сервер whois " + std::string(serverName) + " недоступен: " + russianErrnoText(errno));
     return socket;
 }
 

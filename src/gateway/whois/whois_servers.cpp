@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/whois/whois_servers.h"
 
+#include "gateway/numbers/regional_registries.h"
 #include "text/ascii.h"
 #include "text/named_values.h"
 
@@ -313,6 +314,15 @@ std::optional<RegistryState> stateIn(std::string_view answer)
                                       std::string(line)};
     });
     return state;
+}
+
+RegistryCalled calledRegistry(std::string_view host)
+{
+    if (const RegionalRegistry* registry = registryOfHost(host))
+        return registryNamed(registry->name);
+    if (equalIgnoringCase(host, ianaServer))
+        return registryNamed("IANA");
+    return {};
 }
 
 } // namespace setezor::gateway

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gateway/engine/failure_words.h"
 #include "gateway/names/registration.h"
 #include "gateway/whois/answer_charset.h"
 
@@ -47,6 +48,10 @@ const WhoisServer* findWhoisServer(std::string_view name);
 // The table's entry for `name`, or, for a server IANA named, the common query
 // form and wordings under that name (a view of `name`, which must outlive it).
 WhoisServer whoisServerNamed(std::string_view name);
+
+// The registry behind a whois server or an RDAP host as a failure's words
+// name it: IANA and the regional registries by name, any other «регистратура».
+RegistryCalled calledRegistry(std::string_view host);
 
 // The registry of an extension ("ru", "co.uk", "xn--p1ai"), when the table has it.
 const WhoisServer* serverForExtension(std::string_view asciiExtension);

@@ -258,18 +258,15 @@ TEST_F(AddressLookupTest, AFailingLaterHopKeepsTheAnswersBeforeIt)
         const char* reason;
         const char* elapsed; // the lookup's whole time, where the test knows it
     } cases[] = {
-        // The system's failures in Russian, with the name to look them up by, and what to do.
+        // The system's failures in Russian, with the name to look them up by.
         {"reset", [](ServerConnection& connection) { connection.readLine(), connection.reset(); }, limits,
-         "Сервер whois whois.lacnic.net оборвал соединение: соединение сброшено (ECONNRESET) — повторите позже", ""},
-        {"refused", nullptr, limits,
-         "Сервер whois whois.lacnic.net недоступен: соединение отклонено (ECONNREFUSED) — проверьте подключение к интернету "
-         "или повторите позже",
-         ""},
+         "Сервер whois whois.lacnic.net оборвал соединение: соединение сброшено (ECONNRESET)", ""},
+        {"refused", nullptr, limits, "Сервер whois whois.lacnic.net недоступен: соединение отклонено (ECONNREFUSED)", ""},
         {"silent", [](ServerConnection& connection) { connection.stayMute(); }, limits,
-         "Сервер whois whois.lacnic.net не дал ответа за 4 с — повторите позже", ""},
+         "Сервер whois whois.lacnic.net не дал ответа за 4 с", ""},
         // Its own time cut short by the lookup's: the note says how long the lookup ran.
         {"out of time", [](ServerConnection& connection) { connection.stayMute(); }, shortLookup,
-         "Сервер whois whois.lacnic.net не дал ответа за 2 с — повторите позже", "(поиск шёл 2 с)"},
+         "Сервер whois whois.lacnic.net не дал ответа за 2 с", "(через 2 с)"},
     };
     LoopbackServer ripe(whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
     LoopbackServer iana(whoisAnswerWith("refer: whois.arin.net\n"));
@@ -288,7 +285,7 @@ TEST_F(AddressLookupTest, AFailingLaterHopKeepsTheAnswersBeforeIt)
         EXPECT_EQ(statusOf(answer), 200) << c.what;
         const std::string block = blockOf(answer);
         EXPECT_NE(block.find("% Ответ сервера whois.arin.net:\nNetRange: 200.0.0.0\n"), std::string::npos) << c.what << block;
-        const std::size_t note = block.rfind("% Сервер whois.lacnic.net не дал ответа (поиск шёл ");
+        const std::size_t note = block.rfind("% Сервер whois.lacnic.net не дал ответа (через ");
         ASSERT_NE(note, std::string::npos) << c.what << "\n" << block;
         EXPECT_NE(block.find(std::string(" с):\n%   ") + c.reason + "\n", note), std::string::npos) << c.what << "\n" << block;
         EXPECT_NE(block.find(c.elapsed, note), std::string::npos) << c.what << "\n" << block;
@@ -300,7 +297,7 @@ TEST_F(AddressLookupTest, ReferralLoopsAndAFourthHopAreNotFollowed)
     whois("whois.iana.org", whoisAnswerWith("refer: whois.arin.net\n"));
     whois("whois.arin.net", whoisAnswerWith("ReferralServer: whois://whois.iana.org\n"));
     const std::string loop = blockOf(ipLookup("Host=whois.iana.org&Whois=8.8.8.8"));
-    EXPECT_NE(loop.find("% Ссылка на whois.arin.net ведёт по кругу и не пройдена."), std::string::npos) << loop;
+    EXPECT_NE(loop.find("% Ссылка на whois.arin.net ведёт по кругу и не открыта."), std::string::npos) << loop;
 
     whois("whois.ripe.net", whoisAnswerWith("netname: NON-RIPE-NCC-MANAGED-ADDRESS-BLOCK\n"));
     whois("whois.iana.org", whoisAnswerWith("refer: whois.afrinic.net\n"));
@@ -308,7 +305,7 @@ TEST_F(AddressLookupTest, ReferralLoopsAndAFourthHopAreNotFollowed)
     whois("whois.apnic.net", whoisAnswerWith("ReferralServer: whois://whois.lacnic.net\n"));
     LoopbackServer& lacnic = whois("whois.lacnic.net", whoisAnswerWith("never asked\n"));
     const std::string hops = blockOf(ipLookup("Host=whois.ripe.net&Whois=193.0.6.139"));
-    EXPECT_NE(hops.find("% Ссылка на whois.lacnic.net не пройдена: больше 3 переходов."), std::string::npos) << hops;
+    EXPECT_NE(hops.find("% Ссылка на whois.lacnic.net не открыта: больше 3 переходов."), std::string::npos) << hops;
     EXPECT_EQ(lacnic.connectionCount(), 0);
 }
 
@@ -316,8 +313,8 @@ TEST_F(AddressLookupTest, ReferralsElsewhereAreNamedNotFollowed)
 {
     whois("whois.arin.net", whoisAnswerWith("NetName: IPNAP\nReferralServer: rwhois://rwhois.servernap.net:4321\n"));
     const std::string block = blockOf(ipLookup("Host=whois.arin.net&Whois=69.65.39.166"));
-    EXPECT_TRUE(block.ends_with("% Ссылка на rwhois://rwhois.servernap.net:4321 не пройдена: шлюз спрашивает только "
-                                "серверы whois на порту 43.\n")) << block;
+    EXPECT_TRUE(block.ends_with("% Ссылка на rwhois://rwhois.servernap.net:4321 не открыта: спрашиваются только серверы "
+                                "whois.\n")) << block;
 }
 
 TEST_F(AddressLookupTest, OneAnswerRoomForAWholeLookup)

@@ -291,8 +291,9 @@ TEST_F(DomainCheckTest, AnExtensionWithoutPort43SaysSo)
     LoopbackServer& info = whois("whois.nic.info", whoisAnswerWith("Domain Name: EXAMPLE.INFO\n"));
     const std::string answer = domainCheck("domain=example&ext=info");
     EXPECT_EQ(statusOf(answer), 502);
-    EXPECT_EQ(blockOf(answer), "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене\n"
-                               "example.info здесь не узнать.");
+    EXPECT_EQ(testing::joinedLines(blockOf(answer)),
+              "Не удалось проверить домен: о домене example.info здесь не узнать: регистратура зоны «info» больше не "
+              "отвечает на такие запросы.  % У регистратуры зоны «info» больше нет службы whois на порту 43.");
     EXPECT_EQ(info.connectionCount(), 0);
 }
 

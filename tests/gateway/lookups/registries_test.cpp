@@ -60,8 +60,8 @@ TEST_F(RegistriesTest, ARepeatedCheckIsAnsweredFromMemoryAndSaysWhen)
 
     EXPECT_EQ(tcinet.requests().size(), 1U);
     EXPECT_TRUE(again.starts_with("Домен google.ru занят, регистратор RU-CENTER-REG-RIPN\n")) << again;
-    EXPECT_EQ(first.find("взят из памяти шлюза"), std::string::npos);
-    const std::size_t note = again.find("% Ответ сервера whois.tcinet.ru взят из памяти шлюза: ответ регистратуры от ");
+    EXPECT_EQ(first.find("взят из памяти"), std::string::npos);
+    const std::size_t note = again.find("% Ответ сервера whois.tcinet.ru взят из памяти: ответ регистратуры от ");
     ASSERT_NE(note, std::string::npos) << again;
     EXPECT_TRUE(namesATime(again.substr(note))) << again.substr(note);
     // A refusal is never kept: asked again, the registry is asked again (and now refuses no more).
@@ -89,8 +89,8 @@ TEST_F(RegistriesTest, ARepeatedCheckOfEveryZoneAsksNoRegistry)
     EXPECT_TRUE(first.starts_with("Свободны: 0 из 35 · заняты: 33 · не регистрируются: 1 · не ясно: 1\n")) << first;
     EXPECT_EQ(again.substr(0, again.find('\n')), first.substr(0, first.find('\n')));
     EXPECT_EQ(asked, firstAsked);
-    EXPECT_EQ(first.find("Из памяти шлюза"), std::string::npos);
-    const std::size_t note = again.find("\nИз памяти шлюза: ответ");
+    EXPECT_EQ(first.find("взят из памяти"), std::string::npos);
+    const std::size_t note = again.find("\nОтвет регистратуры взят из памяти: он дан в ");
     ASSERT_NE(note, std::string::npos) << again;
     EXPECT_TRUE(namesATime(again.substr(note))) << again.substr(note);
 }
@@ -110,9 +110,12 @@ TEST_F(RegistriesTest, TheThirteenthQueryToRipnWithinAMinuteIsNotSent)
     const std::string zones = testing::unwrapped(blockOf(domainCheck("domain=name13&ext=net.ru, org.ru")));
 
     EXPECT_EQ(statusOf(refused), 502);
-    const std::string saying = "Лимит регистратуры whois.nic.net.ru: 12 запросов в минуту, повторите после ";
-    EXPECT_TRUE(testing::joinedLines(blockOf(refused)).starts_with(saying)) << blockOf(refused);
-    EXPECT_TRUE(namesATime(testing::joinedLines(blockOf(refused)).substr(saying.size()))) << blockOf(refused);
+    const std::string saying = "запросы к регистратуре временно ограничены — повторите после ";
+    const std::string page = testing::joinedLines(blockOf(refused));
+    EXPECT_TRUE(page.starts_with("Не удалось проверить домен: " + saying)) << page;
+    EXPECT_TRUE(namesATime(page.substr(page.find(saying) + saying.size()))) << page;
+    // Below, whose limit it is.
+    EXPECT_NE(page.find("% Лимит регистратуры whois.nic.net.ru: 12 запросов в минуту, повторите после "), std::string::npos) << page;
     EXPECT_NE(zones.find("name13.net.ru  не ясно: " + saying), std::string::npos) << zones;
     EXPECT_NE(zones.find("name13.org.ru  не ясно: " + saying), std::string::npos) << zones;
     EXPECT_EQ(ripn.requests().size(), 12U);
@@ -157,9 +160,11 @@ TEST_F(RegistriesTest, ARecordedRefusalStopsTheQueriesToItsServer)
         EXPECT_NE(refusal.find("% Сервер " + std::string(c.server) + " отказал в ответе: следующий запрос к нему — не раньше "),
                   std::string::npos) << c.file << "\n" << refusal;
         EXPECT_EQ(statusOf(quiet), 502) << c.file;
-        EXPECT_TRUE(testing::joinedLines(blockOf(quiet))
-                        .starts_with("Регистратура " + std::string(c.server) + " просила подождать, повторите после "))
-            << c.file << "\n" << blockOf(quiet);
+        const std::string page = testing::joinedLines(blockOf(quiet));
+        EXPECT_TRUE(page.starts_with("Не удалось проверить домен: запросы к регистратуре временно ограничены — повторите после "))
+            << c.file << "\n" << page;
+        EXPECT_NE(page.find("% Регистратура " + std::string(c.server) + " просила подождать, повторите после "), std::string::npos)
+            << c.file << "\n" << page;
         EXPECT_EQ(registry.requests().size(), 1U) << c.file;
     }
 }

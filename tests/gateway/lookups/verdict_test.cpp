@@ -53,9 +53,11 @@ TEST(Verdict, ItsWords)
     EXPECT_EQ(firstLineOf(pending, "example.com"), "Домен example.com занят: ожидает удаления\n"
                                                    "Так сказано в ответе регистратуры: «Domain Status: pendingDelete "
                                                    "https://icann.org/epp#pendingDelete»");
-    EXPECT_EQ(zoneReason(Registration::Refused, ""), "регистратура отказалась ответить, попробуйте позже");
-    EXPECT_EQ(zoneReason(Registration::Unknown, ""), "из ответа регистратуры не видно, свободен ли домен");
-    EXPECT_EQ(zoneReason(Registration::Unknown, "служба ответила кодом 400"), "служба ответила кодом 400");
+    EXPECT_EQ(zoneReason(Registration::Refused, ""), "регистратура временно ограничила запросы — повторите через несколько минут");
+    EXPECT_EQ(zoneReason(Registration::Unknown, ""),
+              "из ответа регистратуры не видно, свободен ли домен — ответ регистратуры покажет проверка одной этой зоны");
+    EXPECT_EQ(zoneReason(Registration::Unknown, "служба ответила кодом 400"),
+              "служба ответила кодом 400 — ответ регистратуры покажет проверка одной этой зоны");
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST(ZoneTable, CountsThenALinePerZoneInOneColumn)
         zone("пример.ru", Registration::Free),
         zone("example.com", Registration::Taken, expiringOn("2028-09-14T04:00:00Z", "MarkMonitor\r\nInc.\n")),
         zone("пример.рф", Registration::Taken),
-        zone("пример.fr", Registration::Refused, {}, "регистратура отказалась ответить, попробуйте позже"),
+        zone("пример.fr", Registration::Refused, {}, "регистратура временно ограничила запросы — повторите позже"),
         zone("пример.de", Registration::Unknown, {}, "Служба RDAP не ответила.\nСервер whois не ответил"),
         zone("пример.it", Registration::Unregistrable, {}, "имя не выдаётся: регистратура не допускает его"),
         zone("пример.org", Registration::Taken, expiringOn("2027-01-10"), {}, "ожидает удаления"),
@@ -44,7 +44,8 @@ TEST(ZoneTable, CountsThenALinePerZoneInOneColumn)
                                   "example.com  занят, до 14.09.2028 (ещё 621 день), регистратор MarkMonitor\n"
                                   "             Inc.\n"
                                   "пример.рф    занят\n"
-                                  "пример.fr    не ясно: регистратура отказалась ответить, попробуйте позже\n"
+                                  "пример.fr    не ясно: регистратура временно ограничила запросы — повторите\n"
+                                  "             позже\n"
                                   "пример.de    не ясно: Служба RDAP не ответила. Сервер whois не ответил\n"
                                   "пример.it    не регистрируется: имя не выдаётся: регистратура не допускает\n"
                                   "             его\n"

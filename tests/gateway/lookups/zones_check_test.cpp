@@ -56,10 +56,10 @@ TEST_F(ZonesCheckTest, ALinePerZoneFromEachRegistrysAnswer)
         "google.ru   свободен\n",
         "google.com  занят, до 14.09.2020 " + testing::daysLeftOf("14.09.2020") + ", регистратор MARKMONITOR INC.\n",
         "google.рф   не регистрируется: в зоне рф — только русские буквы, цифры и дефис\n",
-        "google.fr   не ясно: регистратура отказалась ответить, попробуйте позже\n",
+        "google.fr   не ясно: регистратура временно ограничила запросы — повторите через несколько минут\n",
         "google.net  занят, регистратор MARKMONITOR INC.\n",
         "google.de   не ясно: ",
-        "google.su   не ясно: регистратура ответила о домене google.ru\n",
+        "google.su   не ясно: регистратура ответила о домене google.ru — ответ регистратуры покажет проверка одной этой зоны\n",
     };
     std::size_t at = 0;
     for (const std::string& line : lines) {

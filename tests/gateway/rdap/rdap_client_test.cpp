@@ -219,11 +219,11 @@ TEST_F(RdapTest, RdapAndPort43BothFailingSaysSoOnce)
     rdapServer("rdap.registry.test", answering(500, ""));
     const std::string answer = domainCheck("domain=example&ext=info");
     EXPECT_EQ(statusOf(answer), 502);
-    // Each service's reason on a line of its own, no line wider than the view.
-    EXPECT_EQ(blockOf(answer), "Служба RDAP https://rdap.registry.test/info/domain/example.info не ответила:\n"
-                               "служба ответила кодом 500.\n"
-                               "У регистратуры зоны «info» больше нет службы whois на порту 43: о домене\n"
-                               "example.info здесь не узнать.");
+    // What to do first; below, each service's reason on a line of its own, no line wider than the view.
+    EXPECT_EQ(blockOf(answer), "Не удалось проверить домен: нет ответа от регистратуры — повторите позже.\n\n"
+                               "% Служба RDAP https://rdap.registry.test/info/domain/example.info не\n"
+                               "ответила: служба ответила кодом 500.\n"
+                               "% У регистратуры зоны «info» больше нет службы whois на порту 43.");
 }
 
 TEST_F(RdapTest, CyrillicNameIsAskedInItsAsciiFormAndShownInBoth)

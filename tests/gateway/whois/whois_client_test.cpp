@@ -3,6 +3,7 @@
 #include "support/gateway_fixture.h"
 #include "support/loopback_server.h"
 #include "support/scripted_gateway_test.h"
+#include "support/test_sockets.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <future>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -38,10 +40,52 @@ TEST(WhoisClient, ConnectsToPublicAddressesOnly)
             gateway::connectToWhois("whois.example", address);
             ADD_FAILURE() << host << " was asked";
         } catch (const gateway::RegistryFailure& failure) {
-            EXPECT_NE(std::string(failure.what()).find("не принадлежащий интернету"), std::string::npos) << failure.what();
+            EXPECT_EQ(std::string(failure.what()), "адрес сервера регистратуры ведёт не в интернет — запрос не отправлен");
+            EXPECT_NE(failure.detail().find("не принадлежащий интернету"), std::string::npos) << failure.detail();
         }
     }
     EXPECT_EQ(local.connectionCount(), 0);
+}
+
+// Each way a server fails, in a site owner's words with what to do, the
+// registry named as the user knows it; the server and the system's words
+// below, as the page's notes.
+TEST_F(WhoisClientTest, EachFailureInWordsASiteOwnerReads)
+{
+    const struct {
+        const char* what;
+        LoopbackServer::Script script; // nothing: no server listens
+        const char* form;
+        const char* firstLine;
+        const char* detail;
+    } cases[] = {
+        {"refused", nullptr, "domain=example&ext=ru",
+         "Не удалось проверить домен: сервер регистратуры не принимает соединения — повторите позже.",
+         "% Сервер whois whois.tcinet.ru недоступен: соединение отклонено (ECONNREFUSED)"},
+        {"reset", [](ServerConnection& connection) { connection.readLine(), connection.reset(); }, "domain=example&ext=ru",
+         "Не удалось проверить домен: соединение с регистратурой оборвалось — повторите позже.",
+         "% Сервер whois whois.tcinet.ru оборвал соединение: соединение сброшено (ECONNRESET)"},
+        {"silent", [](ServerConnection& connection) { connection.stayMute(); }, "domain=example&ext=ru",
+         "Не удалось проверить домен: нет ответа от регистратуры за 4 с — повторите позже.",
+         "% Сервер whois whois.tcinet.ru не дал ответа за 4 с"},
+        {"a regional registry refused", nullptr, "Host=whois.arin.net&Whois=8.8.8.8",
+         "Не удалось узнать, кому принадлежит адрес: сервер ARIN не принимает соединения — повторите позже.",
+         "% Сервер whois whois.arin.net недоступен: соединение отклонено (ECONNREFUSED)"},
+    };
+    for (const auto& c : cases) {
+        testing::RunningGateway rowGateway(limits);
+        std::unique_ptr<LoopbackServer> server;
+        if (c.script)
+            server = std::make_unique<LoopbackServer>(c.script);
+        const std::string name = std::string(c.form).starts_with("Host=") ? "whois.arin.net" : "whois.tcinet.ru";
+        rowGateway.route(name, server ? server->port() : testing::closedPort());
+        const std::string path = std::string(c.form).starts_with("Host=") ? "/nic/whois/whois.cgi" : "/tools/whois/check.php";
+
+        const std::string page = testing::joinedLines(blockOf(testing::exchangeWith(rowGateway.port(), formPost(path, c.form))));
+
+        EXPECT_TRUE(page.starts_with(c.firstLine)) << c.what << "\n" << page;
+        EXPECT_NE(page.find(c.detail), std::string::npos) << c.what << "\n" << page;
+    }
 }
 
 TEST_F(WhoisClientTest, AnAnswerFollowedBySilenceIsShownAsCut)
