@@ -6,6 +6,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextObjectInterface>
 #include <QTimer>
 
@@ -30,6 +33,44 @@ public:
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {}; }
     void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 };
+
+// Marks around an e-mail address in a line that are not part of it.
+bool edgesAnAddress(QChar c)
+{
+    return c.isSpace() || QStringLiteral("<>()[]\"',;:").contains(c);
+}
+
+// The whole address under `at`: the link's text it is in, or the e-mail
+// address (a run with an "@") of the registry's own text.
+std::optional<QTextCursor> addressAt(const QTextCursor& at)
+{
+    const QTextBlock block = at.block();
+    const int position = at.position();
+    for (auto piece = block.begin(); !piece.atEnd(); ++piece) {
+        const QTextFragment fragment = piece.fragment();
+        if (!fragment.charFormat().isAnchor() || position < fragment.position()
+            || position > fragment.position() + fragment.length())
+            continue;
+        QTextCursor link(at.document());
+        link.setPosition(fragment.position());
+        link.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        return link;
+    }
+    const QString line = block.text();
+    int start = position - block.position(), end = start;
+    while (start > 0 && !edgesAnAddress(line[start - 1]))
+        --start;
+    while (end < line.size() && !edgesAnAddress(line[end]))
+        ++end;
+    while (end > start && line[end - 1] == '.') // the end of a sentence
+        --end;
+    if (!line.mid(start, end - start).contains('@'))
+        return std::nullopt;
+    QTextCursor address(at.document());
+    address.setPosition(block.position() + start);
+    address.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+    return address;
+}
 
 } // namespace
 
@@ -103,6 +144,13 @@ void ResultView::present(const SafeResult& shown, std::size_t totalLines, std::o
         notes += cutResultNote(*totalBytes);
     setHtml(QString::fromStdString(shown.html) + notes);
     emit resultShown();
+}
+
+void ResultView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTextBrowser::mouseDoubleClickEvent(event);
+    if (const auto whole = addressAt(cursorForPosition(event->position().toPoint())))
+        setTextCursor(*whole);
 }
 
 QVariant ResultView::loadResource(int, const QUrl&)

@@ -35,6 +35,11 @@ public:
     // Nothing is ever fetched, from anywhere.
     QVariant loadResource(int type, const QUrl& name) override;
 
+protected:
+    // A double-click on an address takes it whole: a link's text, or an
+    // e-mail address in the registry's own lines, not the word of it clicked.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 signals:
     void resultShown();
     void linkClicked(const QUrl& url);

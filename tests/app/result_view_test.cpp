@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -108,6 +110,25 @@ TEST_F(ResultViewTest, ShowsTheSafeSubset)
     EXPECT_FALSE(html.contains("javascript"));
     EXPECT_FALSE(html.contains("<table"));
     EXPECT_FALSE(html.contains("onclick"));
+}
+
+// A double-click on an address to complain to takes it whole, where a
+// word would stop at its "@" or dot: in the summary's link and in the
+// registry's own lines.
+TEST_F(ResultViewTest, ADoubleClickTakesAnAddressWhole)
+{
+    show("<pre>Куда жаловаться: <a href=\"mailto:protect@bt.com\">protect@bt.com</a> (RIPE NCC указывает)\n"
+         "abuse-mailbox:  abuse@ripe.net.\n"
+         "netname:        RIPE-NCC</pre>");
+    const auto doubleClickAt = [&](const QString& text) {
+        QTextCursor at = view.document()->find(text);
+        at.setPosition(at.selectionStart() + 2);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(at).center() + QPoint(1, 0));
+        return view.textCursor().selectedText();
+    };
+    EXPECT_EQ(doubleClickAt("protect"), "protect@bt.com");
+    EXPECT_EQ(doubleClickAt("ripe.net"), "abuse@ripe.net");
+    EXPECT_EQ(doubleClickAt("RIPE-NCC"), "RIPE"); // no address: a word, as anywhere else
 }
 
 std::string repeated(std::string_view piece, std::size_t times)
