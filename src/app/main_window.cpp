@@ -114,6 +114,8 @@ void MainWindow::applyDesign()
     ui->extensionBox->setInsertPolicy(QComboBox::NoInsert);
     ui->extensionBox->setCurrentIndex(-1);
     ui->extensionBox->setToolTip("Несколько зон — через запятую; * — все зоны списка и ещё .рф и .su");
+    // The box's own line is what a screen reader lands on when typing into it.
+    ui->extensionBox->lineEdit()->setAccessibleName(ui->extensionBox->accessibleName());
     auto* enterPresses = new EnterPressesButtons(this);
     for (QPushButton* button : {ui->lookUpAddressButton, ui->checkDomainButton})
         button->installEventFilter(enterPresses);
