@@ -293,7 +293,7 @@ LookupStep<std::string> Registries::extensionServer(std::string extension, std::
     const auto ianaAnswer = co_await ask(std::string(ianaServer), extension, budget);
     const auto named = ianaAnswer ? extensionServerIn(ianaAnswer->text) : std::nullopt;
     if (!named)
-        throw std::invalid_argument("IANA не знает сервера whois для зоны «" + typed + "»");
+        throw std::invalid_argument("IANA не знает, где спросить о доменах зоны «" + typed + "»");
     // IANA's answer names the server: a name, never an address of any kind.
     if (!isServerName(*named))
         throw RegistryFailure("IANA указала для зоны «" + typed + "» неверный адрес регистратуры — запрос не отправлен",
