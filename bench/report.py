@@ -169,7 +169,7 @@ def main(folder):
                  "<= 2.5x", "yes" if peak <= 2.5 else "no"))
 
     zones_gap = r["zonesCheckInTheWindow/iterations:3/real_time"]["longest_gap_ms"]
-    rows.append(("window during a check of 33 zones, a progress line every 30 ms: longest gap", f"{zones_gap:.0f} ms",
+    rows.append(("window during a `*` check, each zone's line shown as it lands (a progress line every 30 ms): longest gap", f"{zones_gap:.0f} ms",
                  "10 ms timer", "", "<= 250 ms", "yes" if zones_gap <= 250 else "no"))
     zones_file = Path(folder) / "zones_check.result"
     if zones_file.exists():
