@@ -166,8 +166,8 @@ TEST_F(GatewayLookupTest, ACheckOfSeveralZonesShowsEachZoneAsItLands)
 
 // The gateway's own lines fit across the result view of the window as it
 // opens, its scroll bar showing or not: every zone's line, long reasons
-// broken under its verdict, and a failure's message. Nothing hides past
-// the right edge.
+// broken under its verdict, a failure's message and an address's summary.
+// Nothing hides past the right edge.
 TEST_F(GatewayLookupTest, TheGatewaysLinesFitTheResultViewAcross)
 {
     makeForm(gateway.url());
@@ -183,6 +183,16 @@ TEST_F(GatewayLookupTest, TheGatewaysLinesFitTheResultViewAcross)
         EXPECT_NE(shown.find("не принимает соединения"), std::string::npos) << shown;
         EXPECT_EQ(resultView->horizontalScrollBar()->maximum(), 0) << shown;
     }
+    // An address's summary of a long name, the registry's own lines short enough.
+    LoopbackServer ripe(whoisAnswerWith("inetnum: 193.0.0.0 - 193.0.7.255\n"
+                                        "netname: RIPE-NCC-CORPORATE-NETWORK-OF-THE-REGIONAL-INTERNET-REGISTRY-AMSTERDAM\n"));
+    gateway.route("whois.ripe.net", ripe.port());
+    child<QLineEdit>("addressEdit")->setText("193.0.6.139");
+    click("lookUpAddressButton");
+    waitForResultShown();
+    const std::string shown = resultView->toPlainText().toStdString();
+    EXPECT_TRUE(shown.starts_with("Сеть:            193.0.0.0 - 193.0.7.255\n")) << shown;
+    EXPECT_EQ(resultView->horizontalScrollBar()->maximum(), 0) << shown;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/numbers/holder_summary.h"
 
+#include "gateway/page/answer_page.h"
 #include "text/ascii.h"
 #include "text/code_pages.h"
+#include "text/line_wrap.h"
 
 #include <algorithm>
 
@@ -17,33 +19,66 @@ constexpr std::size_t maxHolderCharacters = 200;
 constexpr std::size_t maxCountryCharacters = 40;
 constexpr std::size_t maxAddressCharacters = 254; // the longest mail address there is (RFC 5321)
 
-// The summary's labels, the values after them in one column.
+// The summary's labels, the values after them in one column, each line
+// broken past the view's measure: a value's words under its column, an
+// address whole on the next line.
 class Lines {
 public:
     explicit Lines(std::size_t labelWidth)
-        : width_(labelWidth)
+        : indent_(labelWidth + 1)
     {
     }
-    void add(std::string_view label, std::string value)
+    void add(std::string_view label, const std::string& value)
     {
         start(label);
-        pieces_.push_back({std::move(value) + "\n"});
+        std::string wrapped = wrapLines(value, viewColumns - indent_);
+        for (std::size_t at = 0; (at = wrapped.find('\n', at)) != std::string::npos; at += indent_ + 1)
+            wrapped.insert(at + 1, std::string(indent_, ' '));
+        pieces_.push_back({std::move(wrapped)});
+        endLine();
     }
     void start(std::string_view label)
     {
-        pieces_.push_back({std::string(label) + std::string(width_ + 1 - characterCount(label), ' ')});
+        pieces_.push_back({std::string(label) + std::string(indent_ - characterCount(label), ' ')});
+        column_ = indent_;
     }
-    void addPiece(MarkedText piece) { pieces_.push_back(std::move(piece)); }
+    // A piece kept whole, on a line of its own under the values' column
+    // where it would run past the view.
+    void addPiece(MarkedText piece)
+    {
+        if (column_ > indent_ && column_ + characterCount(piece.text) > viewColumns) {
+            if (pieces_.back().text.ends_with(' '))
+                pieces_.back().text.pop_back();
+            if (piece.text.starts_with(' '))
+                piece.text.erase(0, 1);
+            pieces_.push_back({"\n" + std::string(indent_, ' ')});
+            column_ = indent_;
+        }
+        column_ += characterCount(piece.text);
+        pieces_.push_back(std::move(piece));
+    }
+    // What stays on the line of the piece before it (the comma after an address).
+    void addJoined(std::string text)
+    {
+        column_ += characterCount(text);
+        pieces_.push_back({std::move(text)});
+    }
+    void endLine()
+    {
+        pieces_.push_back({"\n"});
+        column_ = 0;
+    }
     std::vector<MarkedText> done()
     {
         // The page puts the last line's end.
-        if (!pieces_.empty() && pieces_.back().text.ends_with('\n'))
-            pieces_.back().text.pop_back();
+        if (!pieces_.empty() && pieces_.back().text == "\n")
+            pieces_.pop_back();
         return std::move(pieces_);
     }
 
 private:
-    std::size_t width_;
+    std::size_t indent_;
+    std::size_t column_ = 0;
     std::vector<MarkedText> pieces_;
 };
 
@@ -88,11 +123,13 @@ std::vector<MarkedText> holderSummary(const NumberSubject& subject, const std::v
     lines.start(abuseLabel);
     for (std::size_t at = 0; at < network->abuse.size(); ++at) {
         if (at > 0)
-            lines.addPiece({", "});
+            lines.addJoined(", ");
         const std::string address = clipToCharacters(network->abuse[at], maxAddressCharacters);
         lines.addPiece({address, false, "mailto:" + address});
     }
-    lines.addPiece({whose.empty() ? "\n" : " (" + whose + " указывает)\n"});
+    if (!whose.empty())
+        lines.addPiece({" (" + whose + " указывает)"});
+    lines.endLine();
     return lines.done();
 }
 

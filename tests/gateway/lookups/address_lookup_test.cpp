@@ -190,7 +190,7 @@ TEST_F(AddressLookupTest, ARoleNamedThousandsOfTimesIsReadOnce)
         answer += "abuse-mailbox:  abuse" + std::to_string(i) + "@example.net\n";
     whois("whois.ripe.net", whoisAnswerWith(answer));
 
-    const std::string block = blockOf(ipLookup("Host=whois.ripe.net&Whois=193.0.0.1"));
+    const std::string block = testing::unwrapped(blockOf(ipLookup("Host=whois.ripe.net&Whois=193.0.0.1")));
 
     const std::size_t start = block.find("Куда жаловаться: ");
     const std::string abuse = block.substr(start, block.find('\n', start) - start);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/numbers/holder_summary.h"
+#include "support/gateway_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,24 @@ TEST(HolderSummary, EachValueIsCutToALine)
     record.country = std::string(5000, 'C');
     const std::string summary = plainTextOf(holderSummary(numberSubjectOf("192.0.2.1"), {record}, {}));
     EXPECT_LT(summary.size(), 3000U);
-    EXPECT_NE(summary.find("(" + std::string(99, 'N') + "…)\nВладелец:        " + std::string(99, 'N') + "…\n"), std::string::npos);
-    EXPECT_NE(summary.find("Куда жаловаться: " + std::string(253, 'a') + "…, b@example.net"), std::string::npos);
+    EXPECT_NE(testing::unwrapped(summary).find("(" + std::string(99, 'N') + "…)\nВладелец:        " + std::string(99, 'N') + "…\n"),
+              std::string::npos);
+    EXPECT_NE(testing::unwrapped(summary).find("Куда жаловаться: " + std::string(253, 'a') + "…, b@example.net"), std::string::npos);
+}
+
+// Each line fits the result view's measure: a value's words broken under
+// its column, the addresses whole, the next one on a line of its own.
+TEST(HolderSummary, LinesFitTheView)
+{
+    NetworkRecord record = network("192.0.2.0/24", "EXAMPLE-NET", "Общество с ограниченной ответственностью «Пример Телеком Северо-Запад»",
+                                   {"abuse@example.net", "noc@example.net", "security-team@example.net"});
+    record.namedBy = "RIPE NCC";
+    EXPECT_EQ(plainTextOf(holderSummary(numberSubjectOf("192.0.2.1"), {record}, {})),
+              "Сеть:            192.0.2.0 - 192.0.2.255 (EXAMPLE-NET)\n"
+              "Владелец:        Общество с ограниченной ответственностью «Пример Телеком\n"
+              "                 Северо-Запад»\n"
+              "Куда жаловаться: abuse@example.net, noc@example.net,\n"
+              "                 security-team@example.net (RIPE NCC указывает)");
 }
 
 TEST(HolderSummary, WithNoNetworkItSaysWhereTheFactsAre)

@@ -2,6 +2,7 @@
 #include "gateway/numbers/holder_summary.h"
 #include "gateway/rdap/rdap_answer.h"
 #include "gateway/rdap/rdap_reader.h"
+#include "support/gateway_fixture.h"
 #include "support/recorded_answers.h"
 #include "support/temp_dir.h"
 
@@ -235,7 +236,7 @@ TEST(RdapNetwork, SummariesOfRealRecords)
         const RdapNetworkReading reading = readRdapNetwork(200, addressAnswer(c.record), true);
         EXPECT_EQ(reading.reason, "") << c.what;
         ASSERT_TRUE(reading.network) << c.what;
-        EXPECT_EQ(plainTextOf(holderSummary(subject, {*reading.network}, {})), c.summary) << c.what;
+        EXPECT_EQ(testing::unwrapped(plainTextOf(holderSummary(subject, {*reading.network}, {}))), c.summary) << c.what;
     }
 }
 

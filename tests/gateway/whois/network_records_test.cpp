@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/numbers/holder_summary.h"
 #include "gateway/whois/network_records.h"
+#include "support/gateway_fixture.h"
 #include "support/recorded_answers.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST(NetworkRecords, SummariesOfRealAnswers)
          "Куда жаловаться: реестр не называет адреса для жалоб"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(summaryOf(c.subject, c.answers), c.summary) << c.what;
+        EXPECT_EQ(testing::unwrapped(summaryOf(c.subject, c.answers)), c.summary) << c.what;
 }
 
 // An answer about other networks gives no facts about this address, nor
