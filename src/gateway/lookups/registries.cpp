@@ -5,7 +5,6 @@
 #include "gateway/engine/public_address.h"
 #include "gateway/engine/wall_clock.h"
 #include "gateway/lookups/registry_limits.h"
-#include "gateway/numbers/regional_registries.h"
 #include "gateway/rdap/rdap_answer.h"
 #include "gateway/whois/referrals.h"
 #include "gateway/whois/whois_servers.h"
@@ -65,13 +64,12 @@ constexpr std::chrono::seconds failedServiceQuiet{60};
 // A service's Retry-After is believed up to a day.
 constexpr std::chrono::seconds longestQuiet{24 * 60 * 60};
 
-// A registry as its waits are shown: a regional registry by its name too,
-// "ARIN (whois.arin.net)".
+// A registry as its waits are shown: IANA and a regional registry by name
+// too, "ARIN (whois.arin.net)".
 std::string whomOf(std::string_view host)
 {
-    if (const RegionalRegistry* registry = registryOfHost(host))
-        return std::string(registry->name) + " (" + std::string(host) + ")";
-    return std::string(host);
+    const auto name = knownRegistryName(host);
+    return name ? *name + " (" + std::string(host) + ")" : std::string(host);
 }
 
 // How often one who joined a query in flight looks whether it has landed.

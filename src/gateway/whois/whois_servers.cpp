@@ -316,13 +316,19 @@ std::optional<RegistryState> stateIn(std::string_view answer)
     return state;
 }
 
-RegistryCalled calledRegistry(std::string_view host)
+std::optional<std::string> knownRegistryName(std::string_view host)
 {
     if (const RegionalRegistry* registry = registryOfHost(host))
-        return registryNamed(registry->name);
+        return std::string(registry->name);
     if (equalIgnoringCase(host, ianaServer))
-        return registryNamed("IANA");
-    return {};
+        return "IANA";
+    return std::nullopt;
+}
+
+RegistryCalled calledRegistry(std::string_view host)
+{
+    const auto name = knownRegistryName(host);
+    return name ? registryNamed(*name) : RegistryCalled{};
 }
 
 } // namespace setezor::gateway

@@ -49,8 +49,11 @@ const WhoisServer* findWhoisServer(std::string_view name);
 // form and wordings under that name (a view of `name`, which must outlive it).
 WhoisServer whoisServerNamed(std::string_view name);
 
-// The registry behind a whois server or an RDAP host as a failure's words
-// name it: IANA and the regional registries by name, any other «регистратура».
+// IANA or the regional registry behind a whois server or an RDAP host, by
+// the name a user knows it by; nothing for another registry's server.
+std::optional<std::string> knownRegistryName(std::string_view host);
+// The registry behind a server as a failure's words name it: a known one by
+// its name, any other «регистратура».
 RegistryCalled calledRegistry(std::string_view host);
 
 // The registry of an extension ("ru", "co.uk", "xn--p1ai"), when the table has it.
