@@ -51,4 +51,14 @@ std::string wrapLines(std::string_view text, std::size_t columns)
     return out;
 }
 
+std::string wrapLinesUnder(std::string_view text, std::size_t columns, std::size_t indent)
+{
+    constexpr std::size_t leastRoom = 20;
+    std::string wrapped = wrapLines(text, columns > indent + leastRoom ? columns - indent : leastRoom);
+    const std::string margin(indent, ' ');
+    for (std::size_t at = 0; (at = wrapped.find('\n', at)) != std::string::npos; at += margin.size() + 1)
+        wrapped.insert(at + 1, margin);
+    return wrapped;
+}
+
 } // namespace setezor

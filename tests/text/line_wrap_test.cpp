@@ -24,5 +24,15 @@ TEST(LineWrap, LongLinesBreakAtTheirLastFittingSpace)
         EXPECT_EQ(wrapLines(c.text, 10), c.wrapped) << c.text;
 }
 
+// A value after its label: the later lines under the value's column, the
+// room never below 20 characters.
+TEST(LineWrap, UnderAnIndentLaterLinesStartAtIt)
+{
+    EXPECT_EQ(wrapLinesUnder("one two three four five six seven eight", 30, 4), "one two three four five\n    six seven eight");
+    EXPECT_EQ(wrapLinesUnder("alpha beta gamma delta epsilon", 10, 8),
+              "alpha beta gamma\n        delta epsilon");
+    EXPECT_EQ(wrapLinesUnder("fits", 30, 4), "fits");
+}
+
 } // namespace
 } // namespace setezor

@@ -55,7 +55,7 @@ struct NumberRdap {
 std::string registryHolding(Registries& registries, const NumberSubject& subject)
 {
     const auto service = registries.numberServices(subject.kind).serviceFor(subject.text);
-    const RegionalRegistry* registry = service ? registryOfRdapService(*service) : nullptr;
+    const RegionalRegistry* registry = service ? registryOfHost(hostOfUrl(*service)) : nullptr;
     return std::string(registry ? registry->whoisServer : ianaServer);
 }
 
@@ -106,8 +106,7 @@ LookupStep<WhoisTrail> whoisTrail(Registries& registries, std::string serverName
         // IANA only says which registry to ask.
         if (serverName != ianaServer)
             for (NetworkRecord& record : networkRecordsIn(text->text, subject.kind)) {
-                const RegionalRegistry* registry = registryOfWhoisServer(serverName);
-                record.namedBy = registry ? std::string(registry->name) : serverName;
+                record.namedBy = knownRegistryName(serverName).value_or(serverName);
                 record.fromAnswer = trail.sections.size();
                 trail.records.push_back(std::move(record));
             }
@@ -151,8 +150,8 @@ LookupStep<NumberRdap> numberRdap(Registries& registries, NumberSubject subject,
         rdap.section = rdapSection(reply.url, std::move(reading.text));
         rdap.network = std::move(reading.network);
         if (rdap.network) {
-            const RegionalRegistry* registry = registryOfRdapService(*service);
-            rdap.network->namedBy = registry ? std::string(registry->name) : std::string(hostOfUrl(*service));
+            const std::string host(hostOfUrl(*service));
+            rdap.network->namedBy = knownRegistryName(host).value_or(host);
         }
     } catch (const RdapUnreachable& unreachable) {
         rdap.failure = rdapUnreachableText(url, unreachable);

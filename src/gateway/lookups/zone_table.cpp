@@ -41,22 +41,6 @@ VerdictWords wordsOf(const ZoneVerdict& zone, CalendarDate today)
     return {words.word, oneLine(words.rest)};
 }
 
-// `text` broken at words to fit after `indent` columns, its later lines
-// indented to them.
-std::string indentedAfter(std::string_view text, std::size_t indent)
-{
-    const std::string wrapped = wrapLines(text, viewColumns > indent + 20 ? viewColumns - indent : 20);
-    std::string lines;
-    for (std::size_t at = 0; at < wrapped.size();) {
-        const std::size_t end = std::min(wrapped.find('\n', at), wrapped.size());
-        if (at > 0)
-            lines += "\n" + std::string(indent, ' ');
-        lines += wrapped.substr(at, end - at);
-        at = end + 1;
-    }
-    return lines;
-}
-
 } // namespace
 
 std::string shortReason(std::string_view text)
@@ -77,7 +61,7 @@ std::vector<MarkedText> zoneLines(const std::vector<ZoneVerdict>& zones, Calenda
         if (!words.word.empty())
             lines.push_back({words.word, true});
         // The rest goes on the verdict's line as far as it fits, then under the verdict.
-        const std::string line = indentedAfter(words.word + words.rest, indent);
+        const std::string line = wrapLinesUnder(words.word + words.rest, viewColumns, indent);
         lines.push_back({line.substr(words.word.size()) + "\n", false});
     }
     return lines;

@@ -31,10 +31,7 @@ public:
     void add(std::string_view label, const std::string& value)
     {
         start(label);
-        std::string wrapped = wrapLines(value, viewColumns - indent_);
-        for (std::size_t at = 0; (at = wrapped.find('\n', at)) != std::string::npos; at += indent_ + 1)
-            wrapped.insert(at + 1, std::string(indent_, ' '));
-        pieces_.push_back({std::move(wrapped)});
+        pieces_.push_back({wrapLinesUnder(value, viewColumns, indent_)});
         endLine();
     }
     void start(std::string_view label)

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gateway/numbers/regional_registries.h"
 
-#include "text/url_host.h"
-
 #include "text/ascii.h"
 
 #include <array>
@@ -20,23 +18,6 @@ constexpr std::array<RegionalRegistry, 5> registries = {{
 }};
 
 } // namespace
-
-const RegionalRegistry* registryOfRdapService(std::string_view baseUrl)
-{
-    const std::string_view host = hostOfUrl(baseUrl);
-    for (const RegionalRegistry& registry : registries)
-        if (equalIgnoringCase(registry.rdapHost, host))
-            return &registry;
-    return nullptr;
-}
-
-const RegionalRegistry* registryOfWhoisServer(std::string_view server)
-{
-    for (const RegionalRegistry& registry : registries)
-        if (equalIgnoringCase(registry.whoisServer, server))
-            return &registry;
-    return nullptr;
-}
 
 const RegionalRegistry* registryOfHost(std::string_view host)
 {

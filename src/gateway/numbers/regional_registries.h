@@ -13,10 +13,6 @@ struct RegionalRegistry {
     std::string_view rdapHost;
 };
 
-// The registry whose RDAP service has this base URL ("https://rdap.arin.net/registry/").
-const RegionalRegistry* registryOfRdapService(std::string_view baseUrl);
-// The registry of this whois server, any letter case.
-const RegionalRegistry* registryOfWhoisServer(std::string_view server);
 // The registry of this whois server or RDAP host, any letter case.
 const RegionalRegistry* registryOfHost(std::string_view host);
 

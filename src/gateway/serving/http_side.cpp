@@ -114,8 +114,7 @@ struct HttpSide::Exchange {
     bool tooLarge = false;
     bool submitted = false;
     Page page;
-    // What the lookup has come to, and its answer while it runs.
-    std::shared_ptr<LookupProgress> progress;
+    // The lookup's answer while it runs.
     std::shared_ptr<GrowingPage> growing;
 };
 
@@ -222,20 +221,19 @@ void HttpSide::lookUp(MHD_Connection* connection, Exchange& exchange)
         return;
     }
     MHD_suspend_connection(connection);
-    exchange.progress = std::make_shared<LookupProgress>();
-    exchange.growing = std::make_shared<GrowingPage>(connection, exchange.progress);
+    auto progress = std::make_shared<LookupProgress>();
+    exchange.growing = std::make_shared<GrowingPage>(connection, progress);
     std::erase_if(growingPages_, [](const std::weak_ptr<GrowingPage>& page) { return page.expired(); });
     growingPages_.push_back(exchange.growing);
     ++lookupsUnderWay_;
-    answerForm(connection, exchange).startOn(workers_);
+    answerForm(connection, exchange, std::move(progress)).startOn(workers_);
 }
 
 // Once a growing page has started, the connection is its: the exchange may
 // be gone by the time the lookup ends, and only the page is told.
-LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange)
+LookupRun HttpSide::answerForm(MHD_Connection* connection, Exchange& exchange, std::shared_ptr<LookupProgress> progress)
 {
     const std::shared_ptr<GrowingPage> growing = exchange.growing;
-    const std::shared_ptr<LookupProgress> progress = exchange.progress;
     const LookupForm form = exchange.form;
     Page page;
     try {

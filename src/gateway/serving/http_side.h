@@ -21,6 +21,7 @@
 namespace setezor::gateway {
 
 class GrowingPage;
+class LookupProgress;
 
 // How the HTTP side holds up under many or slow clients.
 struct HttpLimits {
@@ -73,7 +74,8 @@ private:
     MHD_Result begin(MHD_Connection* connection, const char* url, const char* method, void** exchange);
     void lookUp(MHD_Connection* connection, Exchange& exchange);
     // Looks the form up and resumes the connection with its page.
-    LookupRun answerForm(MHD_Connection* connection, Exchange& exchange);
+    // `progress` hears what the lookup waits for; its page shows it.
+    LookupRun answerForm(MHD_Connection* connection, Exchange& exchange, std::shared_ptr<LookupProgress> progress);
     void noteConnection(MHD_Connection* connection, bool started);
     void markRead(MHD_Connection* connection);
     // The sweeper thread's rounds.

@@ -253,7 +253,7 @@ bool isRegionalRegistryReferral(std::string_view referral)
 {
     if (startsWithIgnoringCase(referral, "whois://"))
         referral.remove_prefix(8);
-    return registryOfWhoisServer(referral.substr(0, referral.find_first_of(":/"))) != nullptr;
+    return registryOfHost(referral.substr(0, referral.find_first_of(":/"))) != nullptr;
 }
 
 // ARIN: a record per network from its "NetRange:" (or "ASNumber:") on, the
